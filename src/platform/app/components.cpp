@@ -1,0 +1,45 @@
+#include "platform/app/components.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/terrain.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scenes/registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/ui_rect.h"
+
+namespace uptilt {
+
+void register_components(ComponentRegistry& r) {
+  // Engine services.
+  r.add<Rigidbody>();
+  r.add<BoxCollider>();
+  r.add<SphereCollider>();
+  r.add<CapsuleCollider>();
+  r.add<MeshCollider>();
+  r.add<TerrainCollider>();
+  r.add<Terrain>();
+  r.add<Camera>();
+  r.add<Light>();
+  r.add<MeshRenderer>();
+  r.add<AudioSource>();
+  r.add<AudioListener>();
+  r.add<Canvas>();
+  r.add<CanvasGroup>();
+  r.add<UiRect>();
+  r.add<Image>();
+  r.add<Text>();
+  r.add<Button>();
+  r.add<Slider>();
+  r.add<InputField>();
+}
+
+void register_class_operations(Engine&) {}
+
+}  // namespace uptilt

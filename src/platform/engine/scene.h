@@ -1,0 +1,133 @@
+#pragma once
+// A loaded scene: its objects, the name index, the life cycle of its components, and the
+// per-scene services (modules) such as the physics world.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/object.h"
+
+namespace uptilt {
+
+class Engine;
+
+// A per-scene service, made fresh for every scene by a factory registered with the Engine.
+class SceneModule {
+ public:
+  virtual ~SceneModule() = default;
+  // After every fixed_update of one fixed step (dt in seconds of game time).
+  virtual void fixed_step(float /*dt*/) {}
+  // After every update of one frame.
+  virtual void frame_update() {}
+};
+
+class Scene {
+ public:
+  Scene(Engine& engine, int build_index, std::string name);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Engine& engine() const { return *engine_; }
+  int build_index() const { return build_index_; }
+  const std::string& name() const { return name_; }
+
+  // A new object at the origin. Outside of loading, its components get their life cycle as
+  // soon as they are added through instantiate or add_component.
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+
+  // The first object in creation order with this exact name that is active in the hierarchy.
+  // A hash lookup: the flight step calls it every step.
+  GameObject* find(std::string_view name) const;
+  // Same, inactive objects included.
+  GameObject* find_any(std::string_view name) const;
+  // Active objects whose name starts with prefix, in scene order (depth first).
+  std::vector<GameObject*> find_prefix(std::string_view prefix) const;
+  // Every object in scene order (depth first from the roots).
+  std::vector<GameObject*> objects() const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+
+  // A copy of `original` and its children with fresh components, under `parent` (null: a
+  // root), at the original's local pose. Awake and on_enable run at once when it is active.
+  GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+  // Adds a component to a live object, running its life cycle as instantiate does.
+  Component& add_component(GameObject& object, std::unique_ptr<Component> component);
+  // Marks an object and its children for removal at the end of the frame.
+  void destroy(GameObject& object);
+
+  // The first component of T on an active object, in creation order.
+  template <class T>
+  T* find_component() const {
+    for (Component* c : components_)
+      if (c && c->object().active_in_hierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  Component* find_component(std::string_view class_name) const;
+
+  template <class T>
+  T* module() const {
+    auto it = modules_by_type_.find(std::type_index(typeid(T)));
+    return it == modules_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T>
+  T& add_module(std::unique_ptr<T> module) {
+    T& ref = *module;
+    modules_by_type_[std::type_index(typeid(T))] = module.get();
+    modules_.push_back(std::move(module));
+    return ref;
+  }
+
+  // Fixed steps run since this scene was created.
+  int64_t steps_in_scene() const { return steps_in_scene_; }
+
+  // Life cycle, driven by the Engine.
+  void begin();              // awake and on_enable of the loaded objects, in creation order
+  void run_pending_starts();  // start of every component that has not started
+  void fixed_step(float dt);
+  void frame_update();
+  void flush_destroyed();
+  bool begun() const { return begun_; }
+
+  // Contact and trigger notifications for the components of `object` (physics module).
+  void send_collision_enter(GameObject& object, const Collision& collision);
+  void send_collision_stay(GameObject& object, const Collision& collision);
+  void send_trigger_enter(GameObject& object, GameObject& trigger);
+
+ private:
+  friend class GameObject;
+
+  void index_name(GameObject& object);
+  void unindex_name(GameObject& object);
+  void register_component(Component& component);
+  void activate(GameObject& object);  // awake/on_enable for a subtree that became active
+  void deactivate(GameObject& object);
+  void enable_component(Component& component);
+  void disable_component(Component& component);
+  GameObject& copy_tree(const GameObject& original, GameObject* parent);
+
+  Engine* engine_;
+  int build_index_;
+  std::string name_;
+  std::vector<std::unique_ptr<SceneModule>> modules_;
+  std::unordered_map<std::type_index, SceneModule*> modules_by_type_;
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  std::vector<Component*> pending_start_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
+  std::vector<GameObject*> to_destroy_;
+  int64_t steps_in_scene_ = 0;
+  bool begun_ = false;
+};
+
+}  // namespace uptilt

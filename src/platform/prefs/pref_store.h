@@ -1,0 +1,75 @@
+#pragma once
+// The persistent preference store: a flat map from text key to signed 32-bit integer, the only
+// state that outlives a scene. Reads and writes act on memory; only flush touches the disk.
+// Main thread only; no locking.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace uptilt {
+
+// What load found. A damaged file is never silently lost: its readable entries are loaded, the
+// file itself is copied aside, and `warning` holds the one line the caller should log.
+struct LoadReport {
+  bool damaged = false;
+  std::string warning;               // empty unless damaged
+  std::filesystem::path kept_aside;  // the copy; empty if undamaged or the copy failed
+};
+
+class PrefStore {
+ public:
+  // The stored value, or `default_value` when the key is absent. Memory only; cheap enough for
+  // every physics step.
+  int32_t read(std::string_view key, int32_t default_value) const;
+
+  // Visible to every later read at once; durable only after the next flush.
+  void write(std::string_view key, int32_t value);
+
+  bool has(std::string_view key) const;
+
+  // Every key becomes absent. The file is not touched until the next flush.
+  void delete_all();
+
+  // Every entry, sorted by key (byte order).
+  std::vector<std::pair<std::string, int32_t>> entries() const;
+
+  // The file flush writes to; no path means memory only.
+  void set_path(std::filesystem::path path) { path_ = std::move(path); }
+  const std::optional<std::filesystem::path>& path() const { return path_; }
+
+  // Sets the path and replaces the whole map with the file's entries. A missing file gives an
+  // empty store and no warning.
+  LoadReport load(const std::filesystem::path& path);
+
+  // Makes the map durable: writes a new file beside the target, syncs it, renames it over the
+  // old one and syncs the directory, so a crash leaves either the old or the new file whole.
+  // Creates missing parent directories. On failure returns false, sets *error (when given) and
+  // leaves the old file as it was. Without a path it does nothing and succeeds. Takes a few ms
+  // for a few thousand keys; call it at the points that ask for durability, not per frame.
+  bool flush(std::string* error = nullptr);
+
+ private:
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept {
+      return std::hash<std::string_view>{}(s);
+    }
+  };
+
+  std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> values_;
+  std::optional<std::filesystem::path> path_;
+};
+
+// $XDG_CONFIG_HOME/uptilt/prefs, or $HOME/.config/uptilt/prefs when XDG_CONFIG_HOME is unset,
+// empty or relative (relative values are invalid by the XDG rules); ./.config/uptilt/prefs when
+// HOME is unset too.
+std::filesystem::path default_pref_path();
+
+}  // namespace uptilt

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine_fixture.h"
+
+namespace uptilt::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+size_t count(const Calls& calls, const std::string& what) {
+  return static_cast<size_t>(std::count(calls.begin(), calls.end(), what));
+}
+
+class LoadOnUpdate : public Component {
+  UPTILT_COMPONENT(LoadOnUpdate)
+ public:
+  void update() override { engine().request_load(1); }
+};
+
+struct Lifecycle : testing::Test, EngineFixture {
+  Calls calls;
+  Recorder& add_recorder(Scene& s, const char* name, GameObject* parent = nullptr) {
+    auto& r = s.create(name, parent).add<Recorder>();
+    r.calls = &calls;
+    return r;
+  }
+};
+
+TEST_F(Lifecycle, AwakeAllThenStartBeforeTheFirstStep) {
+  scenes[0] = [&](Scene& s) {
+    add_recorder(s, "a");
+    add_recorder(s, "b");
+  };
+  ASSERT_TRUE(engine.load_now(0));
+  EXPECT_EQ(calls, (Calls{"a:awake", "a:enable", "b:awake", "b:enable", "a:start", "b:start"}));
+  calls.clear();
+  frames(2);  // 1/30 s: one fixed step of 0.02 s
+  EXPECT_EQ(calls, (Calls{"a:update", "b:update", "a:fixed", "b:fixed", "a:update", "b:update"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsWakeWhenActivated) {
+  GameObject* hidden = nullptr;
+  scenes[0] = [&](Scene& s) {
+    Recorder& parent = add_recorder(s, "parent");
+    add_recorder(s, "child", &parent.object());
+    parent.object().set_active(false);
+    hidden = &parent.object();
+  };
+  ASSERT_TRUE(engine.load_now(0));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(engine.scene()->find("child"), nullptr);
+  EXPECT_NE(engine.scene()->find_any("child"), nullptr);
+
+  hidden->set_active(true);
+  EXPECT_EQ(calls, (Calls{"parent:awake", "parent:enable", "child:awake", "child:enable"}));
+  calls.clear();
+  frames(1);
+  EXPECT_EQ(calls, (Calls{"parent:start", "child:start", "parent:update", "child:update"}));
+  calls.clear();
+  hidden->set_active(false);
+  EXPECT_EQ(calls, (Calls{"parent:disable", "child:disable"}));
+  hidden->set_active(true);
+  EXPECT_EQ(count(calls, "parent:awake"), 0u);  // awake only once
+}
+
+TEST_F(Lifecycle, LoadDuringAFrameHappensAtItsEnd) {
+  scenes[0] = [&](Scene& s) { add_recorder(s, "old"); };
+  scenes[1] = [&](Scene& s) { add_recorder(s, "new"); };
+  ASSERT_TRUE(engine.load_now(0));
+  calls.clear();
+
+  engine.scene()->create("loader").add<LoadOnUpdate>();
+  frames(1);
+  // The old scene finished its frame, then the new scene was created and started.
+  EXPECT_EQ(calls, (Calls{"old:update", "old:disable", "old:destroy", "new:awake", "new:enable",
+                          "new:start"}));
+  EXPECT_EQ(engine.scene()->build_index(), 1);
+  EXPECT_EQ(engine.scene()->steps_in_scene(), 0);
+}
+
+TEST_F(Lifecycle, FailedLoadKeepsTheOldScene) {
+  scenes[0] = [&](Scene& s) { add_recorder(s, "old"); };
+  ASSERT_TRUE(engine.load_now(0));
+  std::string error;
+  EXPECT_FALSE(engine.load_now(5, &error));
+  EXPECT_EQ(error, "no scene 5");
+  ASSERT_NE(engine.scene(), nullptr);
+  EXPECT_EQ(engine.scene()->build_index(), 0);
+  EXPECT_EQ(count(calls, "old:destroy"), 0u);
+}
+
+TEST_F(Lifecycle, FindIsByExactNameAndFollowsRenames) {
+  scenes[0] = [&](Scene& s) {
+    s.create("Gate 1");
+    s.create("Gate 10");
+    s.create("Text");
+    s.create("Text");
+  };
+  ASSERT_TRUE(engine.load_now(0));
+  Scene& s = *engine.scene();
+  EXPECT_EQ(s.find("Gate")  , nullptr);
+  ASSERT_NE(s.find("Gate 1"), nullptr);
+  s.find("Gate 10")->set_name("Gate 2");
+  EXPECT_EQ(s.find("Gate 10"), nullptr);
+  EXPECT_EQ(s.find("Gate 2")->name(), "Gate 2");
+  EXPECT_EQ(s.find_prefix("Gate ").size(), 2u);
+  GameObject* first_text = s.find("Text");
+  first_text->set_active(false);
+  EXPECT_NE(s.find("Text"), first_text);  // the other one
+}
+
+TEST_F(Lifecycle, InstantiateCopiesFieldsAndChildrenWithFreshComponents) {
+  GameObject* original = nullptr;
+  scenes[0] = [&](Scene& s) {
+    Recorder& r = add_recorder(s, "template");
+    r.value = 42;
+    s.create("light", &r.object()).set_local_position({0, 2, 0});
+    r.object().set_position({5, 0, 0});
+    original = &r.object();
+  };
+  ASSERT_TRUE(engine.load_now(0));
+  calls.clear();
+  Scene& s = *engine.scene();
+  GameObject& copy = s.instantiate(*original);
+  EXPECT_EQ(calls, (Calls{"template:awake", "template:enable"}));
+  ASSERT_NE(copy.get<Recorder>(), original->get<Recorder>());
+  EXPECT_EQ(copy.get<Recorder>()->value, 42);
+  ASSERT_EQ(copy.children().size(), 1u);
+  EXPECT_EQ(copy.children()[0]->name(), "light");
+  EXPECT_FLOAT_EQ(copy.children()[0]->position().y, 2.0f);
+  EXPECT_FLOAT_EQ(copy.position().x, 5.0f);
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+  scenes[0] = [&](Scene& s) {
+    Recorder& r = add_recorder(s, "doomed");
+    add_recorder(s, "child", &r.object());
+  };
+  ASSERT_TRUE(engine.load_now(0));
+  Scene& s = *engine.scene();
+  s.destroy(*s.find("doomed"));
+  EXPECT_EQ(s.find("doomed"), nullptr);
+  calls.clear();
+  frames(1);
+  EXPECT_EQ(count(calls, "doomed:destroy"), 1u);
+  EXPECT_EQ(count(calls, "child:destroy"), 1u);
+  EXPECT_TRUE(s.objects().empty());
+}
+
+TEST(Transform, ChildFollowsParentPose) {
+  PrefStore prefs;
+  Input input;
+  Engine engine(prefs, input);
+  Scene s(engine, 0, "t");
+  GameObject& parent = s.create("p");
+  GameObject& child = s.create("c", &parent);
+  child.set_local_position({0, 0, 1});
+  parent.set_position({10, 0, 0});
+  parent.set_euler({0, 90, 0});
+  const Vec3 p = child.position();
+  EXPECT_NEAR(p.x, 11, 1e-5f);
+  EXPECT_NEAR(p.z, 0, 1e-5f);
+  child.set_position({0, 0, 0});
+  EXPECT_NEAR(child.position().x, 0, 1e-5f);
+  EXPECT_NEAR(glm::length(child.forward() - Vec3{1, 0, 0}), 0, 1e-5f);
+  const uint32_t before = child.transform_revision();
+  parent.set_position({0, 1, 0});
+  EXPECT_NE(child.transform_revision(), before);
+}
+
+}  // namespace
+}  // namespace uptilt::test
