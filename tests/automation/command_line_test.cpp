@@ -7,7 +7,7 @@ namespace {
 
 TEST(CommandLine, WordsQuotesAndTheRestOfTheLine) {
   CommandLine c(R"(setfield "Lampa 1"  CanvasGroup alpha  two  words )");
-  ASSERT_EQ(c.size(), 7u);
+  ASSERT_EQ(c.size(), 6u);
   EXPECT_EQ(c[1], "Lampa 1");
   EXPECT_TRUE(c.quoted(1));
   EXPECT_EQ(c.rest(4), "two  words");

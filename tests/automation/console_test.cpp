@@ -115,8 +115,8 @@ TEST_F(ConsoleTest, PlayerInterface) {
   EXPECT_EQ(clicker->calls, std::vector<std::string>{"click race"});
   EXPECT_EQ(send("click Timer")["ok"], false);  // not a button
   EXPECT_EQ(send("slider Volume 150")["value"], 100.0);
-  EXPECT_EQ(send("type seed field  12 34 ")["text"], " 12 34");
-  EXPECT_EQ(send("endedit seed field")["text"], " 12 34");
+  EXPECT_EQ(send("type seed field  12 34 ")["text"], " 12 34 ");
+  EXPECT_EQ(send("endedit seed field")["text"], " 12 34 ");
   EXPECT_EQ(send("call Clicker Add 1 2")["ok"], true);
   EXPECT_EQ(clicker->calls.back(), "add 1 2");
   EXPECT_EQ(send("call Clicker Nothing")["ok"], false);

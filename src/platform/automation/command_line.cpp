@@ -36,6 +36,12 @@ std::string CommandLine::rest(size_t i) const {
   return r;
 }
 
+std::string CommandLine::after(size_t i) const {
+  if (i == 0 || i > words_.size()) return {};
+  const size_t start = words_[i - 1].end + 1;
+  return start >= line_.size() ? std::string() : line_.substr(start);
+}
+
 std::string CommandLine::span(size_t from, size_t to) const {
   if (from >= to || to > words_.size()) return {};
   if (to == from + 1 && words_[from].quoted) return words_[from].text;

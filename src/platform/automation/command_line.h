@@ -16,6 +16,8 @@ class CommandLine {
   const std::string& operator[](size_t i) const { return words_[i].text; }
   // The line from word i to the end, as typed (quotes kept out when it is one quoted word).
   std::string rest(size_t i) const;
+  // Everything after word i − 1 and the one space that ends it, spaces kept (typed text).
+  std::string after(size_t i) const;
   // The line from the start of word `from` to the end of word `to − 1`, as typed.
   std::string span(size_t from, size_t to) const;
   bool quoted(size_t i) const { return words_[i].quoted; }

@@ -138,7 +138,7 @@ Console::Reply Console::cmd_type(const CommandLine& c) {
   if (!field->active_and_enabled())
     throw CommandError{"\"" + field->object().name() + "\" is not active"};
   std::string error;
-  if (!field->set_text_as_player(c.rest(k), error)) throw CommandError{error};
+  if (!field->set_text_as_player(c.after(k), error)) throw CommandError{error};
   return Json{{"ok", true}, {"text", field->text()}};
 }
 

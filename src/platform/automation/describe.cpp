@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/automation/console.h"
+#include "platform/automation/parse.h"
 #include "platform/engine/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -43,7 +44,8 @@ Json describe_body(Rigidbody& r) {
   j["velocity"] = vec3(r.velocity());
   j["angular_velocity"] = vec3(r.angular_velocity());
   j["max_angular_velocity"] = json_float(r.max_angular_velocity());
-  for (auto& [k, v] : read_fields(r).items())
+  const Json fields = read_fields(r);
+  for (const auto& [k, v] : fields.items())
     if (!j.contains(k)) j[k] = v;
   return j;
 }
@@ -90,6 +92,19 @@ Json describe_object(GameObject& o) {
   }
   j["components"] = components;
   return j;
+}
+
+}  // namespace uptilt
+
+namespace uptilt {
+
+void set_body_velocity(GameObject& object, bool linear, Vec3 value) {
+  Rigidbody* body = object.get<Rigidbody>();
+  if (!body) throw CommandError{"\"" + object.name() + "\" has no Rigidbody"};
+  if (linear)
+    body->set_velocity(value);
+  else
+    body->set_angular_velocity(value);
 }
 
 }  // namespace uptilt

@@ -229,12 +229,20 @@ bool SceneLoader::apply_object(Context& ctx, GameObject& object, const Json& des
 
 bool SceneLoader::apply_components(Context& ctx, GameObject& object, const Json& list) const {
   if (!list.is_array()) return ctx.fail(object.name(), "field \"components\": expected an array");
+  // Components from a prefab take new values: the k-th entry of a type goes to the k-th
+  // component of that type the object had before this list.
+  const size_t existing = object.components().size();
+  std::vector<bool> merged(existing, false);
   for (const Json& desc : list) {
     if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
       return ctx.fail(object.name(), "every component needs a \"type\"");
     const std::string type = desc["type"].get<std::string>();
-    // A component already there (from a prefab) takes the new values; otherwise add one.
-    Component* component = object.get(type);
+    Component* component = nullptr;
+    for (size_t i = 0; i < existing && !component; ++i)
+      if (!merged[i] && type == object.components()[i]->class_name()) {
+        merged[i] = true;
+        component = object.components()[i].get();
+      }
     if (!component) {
       std::unique_ptr<Component> made = registry_->make(type);
       if (!made) return ctx.fail(object.name(), "unknown component \"" + type + "\"");
