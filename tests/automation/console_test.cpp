@@ -19,8 +19,7 @@ class Clicker : public Component {
   UPTILT_COMPONENT(Clicker)
  public:
   std::vector<std::string> calls;
-  bool invoke(std::string_view op, std::span<const std::string> args,
-              std::string& error) override {
+  bool invoke(std::string_view op, std::span<const std::string> args, std::string& error) override {
     if (op == "ClickButton" && args.size() == 1) {
       calls.push_back("click " + args[0]);
       return true;
@@ -92,7 +91,8 @@ TEST_F(ConsoleTest, ObjectsFieldsAndTexts) {
   EXPECT_EQ(box["components"]["AudioSource"][1]["clip"], "crash");
   EXPECT_EQ(box["components"]["Collider"][0]["shape"], "box");
   EXPECT_EQ(send("get Gate 1")["children"], Json::parse(R"(["Light"])"));
-  EXPECT_EQ(send("get Terrain")["components"]["Terrain"]["size"], Json::parse("[100.0,10.0,100.0]"));
+  EXPECT_EQ(send("get Terrain")["components"]["Terrain"]["size"],
+            Json::parse("[100.0,10.0,100.0]"));
 
   EXPECT_EQ(send("text Racebutton")["text"], "Timed Race");  // a button's label
   EXPECT_EQ(send("text Timer")["text"], "Get ready");
@@ -122,15 +122,15 @@ TEST_F(ConsoleTest, PlayerInterface) {
   EXPECT_EQ(send("call Clicker Nothing")["ok"], false);
 
   bool paused = false;
-  engine.register_static_operation("Host", "Pause", [&](Engine&, std::span<const std::string> a,
-                                                        std::string& error) {
-    if (a.size() != 1) {
-      error = "Pause takes true or false";
-      return false;
-    }
-    paused = a[0] == "true";
-    return true;
-  });
+  engine.register_static_operation(
+      "Host", "Pause", [&](Engine&, std::span<const std::string> a, std::string& error) {
+        if (a.size() != 1) {
+          error = "Pause takes true or false";
+          return false;
+        }
+        paused = a[0] == "true";
+        return true;
+      });
   EXPECT_EQ(send("call Host Pause true")["ok"], true);
   EXPECT_TRUE(paused);
   EXPECT_EQ(send("call Host Pause")["error"], "Pause takes true or false");
@@ -152,21 +152,54 @@ TEST_F(ConsoleTest, BadCommandsSayWhyAndChangeNothing) {
   send("pref set race 1");
   const Json before = state();
   const char* lines[] = {
-      "jump",         "frames",        "frames -1",          "frames x",
-      "steps 1 2",    "load 99",       "load -3",            "get Nobody",
-      "get",          "text Box",      "field Box Rigidbody", "field Box Rigidbody nothing",
-      "field Box Nope mass",           "setfield Box Rigidbody mass heavy",
-      "setfield Lampa 1 CanvasGroup alpha", "set Box position 1 2",
-      "set Box spin 1 2 3",            "set Box position 1 2 z", "set Box active maybe",
-      "axis joyaxis01",                "key q sideways",     "key shift down",
-      "tap",          "pointer 1",     "button left",        "touch 1 2 3 wiggle",
-      "touch x 1 2 began",             "gyro 1 2",           "joystick maybe",
-      "click",        "click Nobody",  "slider Volume loud", "slider Timer 3",
-      "type Nobody 3",                 "endedit Timer",      "call",
-      "call Nobody Op",                "pref",               "pref get",
-      "pref set race",                 "pref set race 1.5",  "pref wipe",
-      "screenshot /tmp/x.png",         "quit now",           "get \"unclosed",
-      "frame_time 0",                  "frame_time -1",      "setfield Box Rigidbody mass",
+      "jump",
+      "frames",
+      "frames -1",
+      "frames x",
+      "steps 1 2",
+      "load 99",
+      "load -3",
+      "get Nobody",
+      "get",
+      "text Box",
+      "field Box Rigidbody",
+      "field Box Rigidbody nothing",
+      "field Box Nope mass",
+      "setfield Box Rigidbody mass heavy",
+      "setfield Lampa 1 CanvasGroup alpha",
+      "set Box position 1 2",
+      "set Box spin 1 2 3",
+      "set Box position 1 2 z",
+      "set Box active maybe",
+      "axis joyaxis01",
+      "key q sideways",
+      "key shift down",
+      "tap",
+      "pointer 1",
+      "button left",
+      "touch 1 2 3 wiggle",
+      "touch x 1 2 began",
+      "gyro 1 2",
+      "joystick maybe",
+      "click",
+      "click Nobody",
+      "slider Volume loud",
+      "slider Timer 3",
+      "type Nobody 3",
+      "endedit Timer",
+      "call",
+      "call Nobody Op",
+      "pref",
+      "pref get",
+      "pref set race",
+      "pref set race 1.5",
+      "pref wipe",
+      "screenshot /tmp/x.png",
+      "quit now",
+      "get \"unclosed",
+      "frame_time 0",
+      "frame_time -1",
+      "setfield Box Rigidbody mass",
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);
@@ -183,11 +216,14 @@ TEST_F(ConsoleTest, BadCommandsSayWhyAndChangeNothing) {
 TEST_F(ConsoleTest, NoLineCrashesIt) {
   // Words of every command mixed with junk, numbers at the edges and odd bytes.
   const std::vector<std::string> words = {
-      "frames", "steps", "load", "get", "field", "setfield", "set", "axis", "key", "tap",
-      "pointer", "touch", "click", "slider", "type", "endedit", "call", "pref", "text", "find",
-      "Box", "Timer", "Lampa 1", "\"Gate 1\"", "Rigidbody", "Text", "text", "mass", "velocity",
-      "gate[999999999999]", "heights[-1]", "heights[4]", "1e39", "-0", "nan", "inf", "2147483648",
-      "\"", "\\", "\xff\xfe", "\t", "position", "active", "true", "get", "dump", "0", "3"};
+      "frames",      "steps",      "load", "get",      "field",    "setfield",
+      "set",         "axis",       "key",  "tap",      "pointer",  "touch",
+      "click",       "slider",     "type", "endedit",  "call",     "pref",
+      "text",        "find",       "Box",  "Timer",    "Lampa 1",  "\"Gate 1\"",
+      "Rigidbody",   "Text",       "text", "mass",     "velocity", "gate[999999999999]",
+      "heights[-1]", "heights[4]", "1e39", "-0",       "nan",      "inf",
+      "2147483648",  "\"",         "\\",   "\xff\xfe", "\t",       "position",
+      "active",      "true",       "get",  "dump",     "0",        "3"};
   uint32_t x = 12345;
   for (int line = 0; line < 3000; ++line) {
     std::string text;

@@ -100,7 +100,7 @@ TEST_F(Lifecycle, FindIsByExactNameAndFollowsRenames) {
   };
   ASSERT_TRUE(engine.load_now(0));
   Scene& s = *engine.scene();
-  EXPECT_EQ(s.find("Gate")  , nullptr);
+  EXPECT_EQ(s.find("Gate"), nullptr);
   ASSERT_NE(s.find("Gate 1"), nullptr);
   s.find("Gate 10")->set_name("Gate 2");
   EXPECT_EQ(s.find("Gate 10"), nullptr);

@@ -15,8 +15,8 @@ void expect_angles(Vec3 actual, Vec3 expected) {
 }
 
 TEST(Euler, RoundTripsWithinZeroTo360) {
-  const Vec3 cases[] = {{0, 0, 0},     {30, 0, 0},    {0, 45, 0},     {0, 0, 60},
-                        {330, 90, 0},  {10, 200, 300}, {89, 10, 20},  {271, 359, 1},
+  const Vec3 cases[] = {{0, 0, 0},      {30, 0, 0},         {0, 45, 0},   {0, 0, 60},
+                        {330, 90, 0},   {10, 200, 300},     {89, 10, 20}, {271, 359, 1},
                         {45, 135, 225}, {350, 0.5f, 359.5f}};
   for (Vec3 e : cases) {
     SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
@@ -36,8 +36,8 @@ TEST(Euler, NegativeAnglesReadBackWrapped) {
 TEST(Euler, AppliedZThenXThenY) {
   // z first: the body's x axis rolls into y; then x pitches; then y turns the heading.
   const Quat q = quat_from_euler({90, 90, 90});
-  const Quat manual = angle_axis(90, {0, 1, 0}) * angle_axis(90, {1, 0, 0}) *
-                      angle_axis(90, {0, 0, 1});
+  const Quat manual =
+      angle_axis(90, {0, 1, 0}) * angle_axis(90, {1, 0, 0}) * angle_axis(90, {0, 0, 1});
   const Vec3 v{0.3f, -0.2f, 0.9f};
   const Vec3 a = q * v, b = manual * v;
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-5f);

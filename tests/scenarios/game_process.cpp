@@ -12,8 +12,12 @@
 
 namespace uptilt::test {
 
-std::string game_path() { return UPTILT_GAME_PATH; }
-std::string fixture_assets() { return UPTILT_FIXTURE_ASSETS; }
+std::string game_path() {
+  return UPTILT_GAME_PATH;
+}
+std::string fixture_assets() {
+  return UPTILT_FIXTURE_ASSETS;
+}
 
 namespace {
 
@@ -79,7 +83,8 @@ std::string GameProcess::read_line() {
     }
     char chunk[4096];
     const ssize_t n = read(from_game_, chunk, sizeof chunk);
-    if (n <= 0) throw std::runtime_error("the game ended without a reply; stderr: " + error_output());
+    if (n <= 0)
+      throw std::runtime_error("the game ended without a reply; stderr: " + error_output());
     buffer_.append(chunk, static_cast<size_t>(n));
   }
 }
@@ -110,11 +115,12 @@ int GameProcess::finish() {
   return status_;
 }
 
-std::string GameProcess::error_output() const { return slurp(stderr_path_); }
+std::string GameProcess::error_output() const {
+  return slurp(stderr_path_);
+}
 
 RunResult run_game(const std::vector<std::string>& args, const std::string& input) {
-  const std::string in_path = temp_file(), out_path = temp_file(),
-                    err_path = temp_file();
+  const std::string in_path = temp_file(), out_path = temp_file(), err_path = temp_file();
   std::ofstream(in_path) << input;
   std::string command = "'" + game_path() + "'";
   for (const auto& a : args) command += " '" + a + "'";

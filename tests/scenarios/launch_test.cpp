@@ -13,8 +13,8 @@ namespace {
 TEST(Launch, HelpListsTheOptions) {
   const RunResult r = run_game({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* option : {"--scene", "--prefs", "--headless", "--frame-time", "--width",
-                             "--fullscreen", "--console"})
+  for (const char* option :
+       {"--scene", "--prefs", "--headless", "--frame-time", "--width", "--fullscreen", "--console"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -51,8 +51,9 @@ TEST(Launch, ABrokenStartSceneIsReportedAndNotRun) {
   std::filesystem::remove_all(dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.out.empty()) << "no console for a half-built scene";
-  EXPECT_NE(r.err.find("scenes/00_menu.json: object \"Camera\": component \"Camera\": field \"fov\""),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("scenes/00_menu.json: object \"Camera\": component \"Camera\": field \"fov\""),
+      std::string::npos)
       << r.err;
 }
 

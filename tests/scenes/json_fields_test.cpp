@@ -28,8 +28,8 @@ struct FieldText : testing::Test {
   std::string error;
 
   bool set(std::string_view field, std::string_view text) {
-    return write_field_text(probe, field, text,
-                            [&](std::string_view n) { return scene.find_any(n); }, error);
+    return write_field_text(
+        probe, field, text, [&](std::string_view n) { return scene.find_any(n); }, error);
   }
 };
 
@@ -56,18 +56,12 @@ TEST_F(FieldText, RejectsWithoutChangingAnything) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"rate", "fast", "expected a number"},
-      {"rate", "", "expected a number"},
-      {"count", "1.5", "whole number"},
-      {"count", "99999999999", "whole number"},
-      {"flag", "yes", "true or false"},
-      {"offset", "1 2", "3 numbers"},
-      {"offset", "1 2 x", "expected a number"},
-      {"table[9]", "1", "outside"},
-      {"table", "1", "give an index"},
-      {"rate[0]", "1", "not an array"},
-      {"target", "Nobody", "no object named"},
-      {"missing", "1", "has no field"},
+      {"rate", "fast", "expected a number"},    {"rate", "", "expected a number"},
+      {"count", "1.5", "whole number"},         {"count", "99999999999", "whole number"},
+      {"flag", "yes", "true or false"},         {"offset", "1 2", "3 numbers"},
+      {"offset", "1 2 x", "expected a number"}, {"table[9]", "1", "outside"},
+      {"table", "1", "give an index"},          {"rate[0]", "1", "not an array"},
+      {"target", "Nobody", "no object named"},  {"missing", "1", "has no field"},
       {"table[x]", "1", "malformed"},
   };
   for (const auto& c : cases) {

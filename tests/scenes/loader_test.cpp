@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 
 // A throwaway asset folder with scenes and prefabs written by the test.
 struct Loader : testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("uptilt_loader_" + std::to_string(::getpid()) + "_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir =
+      fs::temp_directory_path() / ("uptilt_loader_" + std::to_string(::getpid()) + "_" +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
   PrefStore prefs;
   Input input;
   Engine engine{prefs, input};
@@ -40,7 +40,8 @@ struct Loader : testing::Test {
 };
 
 TEST_F(Loader, BuildsObjectsFieldsAndReferences) {
-  write("prefabs/gate.json", R"({"name": "Gate", "components": [{"type": "Probe", "target": "Light"}],
+  write("prefabs/gate.json",
+        R"({"name": "Gate", "components": [{"type": "Probe", "target": "Light"}],
                                  "children": [{"name": "Light"}]})");
   write("scenes/03_test.json", R"({"objects": [
     {"name": "quad", "position": [1, 2, 3], "euler": [0, 90, 0],
@@ -89,8 +90,7 @@ struct BrokenCase {
 TEST_F(Loader, BrokenFilesNameFileObjectAndField) {
   write("prefabs/broken.json", R"({"name": "B", "components": [{"type": "Probe", "count": 1.5}]})");
   const BrokenCase cases[] = {
-      {R"({"objects": [ {"name": "a", )",
-       "assets/scenes/01_case.json: bad JSON: parse error"},
+      {R"({"objects": [ {"name": "a", )", "assets/scenes/01_case.json: bad JSON: parse error"},
       {R"({"objects": [{"name": "quad", "components": [{"type": "Rotor"}]}]})",
        "assets/scenes/01_case.json: object \"quad\": unknown component \"Rotor\""},
       {R"({"objects": [{"name": "quad", "components": [{"type": "Probe", "rate": "fast"}]}]})",

@@ -72,9 +72,8 @@ int main(int argc, char** argv) {
   register_components(registry);
   register_class_operations(engine);
   SceneLoader loader(find_assets(options, argv[0]), registry);
-  engine.set_scene_builder([&loader](Engine& e, int index, std::string& why) {
-    return loader.build(e, index, why);
-  });
+  engine.set_scene_builder(
+      [&loader](Engine& e, int index, std::string& why) { return loader.build(e, index, why); });
 
   if (!engine.load_now(options.scene.value_or(0), &error)) {
     std::fprintf(stderr, "uptilt: cannot start: %s\n", error.c_str());

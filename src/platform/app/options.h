@@ -8,8 +8,8 @@
 namespace uptilt {
 
 struct LaunchOptions {
-  bool headless = false;     // no window, no sound; the console on standard input
-  bool console = false;      // the console on standard input in a window too
+  bool headless = false;  // no window, no sound; the console on standard input
+  bool console = false;   // the console on standard input in a window too
   bool help = false;
   std::optional<int> scene;  // build index to start at (default 0, the main menu)
   std::optional<std::string> prefs_path;

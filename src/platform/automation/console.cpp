@@ -43,20 +43,34 @@ std::string Console::execute(std::string_view line) {
 Console::Reply Console::dispatch(const CommandLine& c) {
   using Handler = Reply (Console::*)(const CommandLine&);
   static const std::pair<const char*, Handler> kCommands[] = {
-      {"frames", &Console::cmd_frames},       {"steps", &Console::cmd_steps},
-      {"frame_time", &Console::cmd_frame_time}, {"load", &Console::cmd_load},
-      {"scene", &Console::cmd_scene},         {"log", &Console::cmd_log},
-      {"find", &Console::cmd_find},           {"get", &Console::cmd_get},
-      {"text", &Console::cmd_text},           {"field", &Console::cmd_field},
-      {"setfield", &Console::cmd_setfield},   {"set", &Console::cmd_set},
-      {"axis", &Console::cmd_axis},           {"key", &Console::cmd_key},
-      {"tap", &Console::cmd_tap},             {"pointer", &Console::cmd_pointer},
-      {"button", &Console::cmd_button},       {"touch", &Console::cmd_touch},
-      {"gyro", &Console::cmd_gyro},           {"joystick", &Console::cmd_joystick},
-      {"click", &Console::cmd_click},         {"slider", &Console::cmd_slider},
-      {"type", &Console::cmd_type},           {"endedit", &Console::cmd_endedit},
-      {"call", &Console::cmd_call},           {"pref", &Console::cmd_pref},
-      {"screenshot", &Console::cmd_screenshot}, {"quit", &Console::cmd_quit},
+      {"frames", &Console::cmd_frames},
+      {"steps", &Console::cmd_steps},
+      {"frame_time", &Console::cmd_frame_time},
+      {"load", &Console::cmd_load},
+      {"scene", &Console::cmd_scene},
+      {"log", &Console::cmd_log},
+      {"find", &Console::cmd_find},
+      {"get", &Console::cmd_get},
+      {"text", &Console::cmd_text},
+      {"field", &Console::cmd_field},
+      {"setfield", &Console::cmd_setfield},
+      {"set", &Console::cmd_set},
+      {"axis", &Console::cmd_axis},
+      {"key", &Console::cmd_key},
+      {"tap", &Console::cmd_tap},
+      {"pointer", &Console::cmd_pointer},
+      {"button", &Console::cmd_button},
+      {"touch", &Console::cmd_touch},
+      {"gyro", &Console::cmd_gyro},
+      {"joystick", &Console::cmd_joystick},
+      {"click", &Console::cmd_click},
+      {"slider", &Console::cmd_slider},
+      {"type", &Console::cmd_type},
+      {"endedit", &Console::cmd_endedit},
+      {"call", &Console::cmd_call},
+      {"pref", &Console::cmd_pref},
+      {"screenshot", &Console::cmd_screenshot},
+      {"quit", &Console::cmd_quit},
   };
   for (const auto& [name, handler] : kCommands)
     if (c[0] == name) return (this->*handler)(c);
@@ -211,8 +225,8 @@ Console::Reply Console::cmd_setfield(const CommandLine& c) {
   }
   std::string error;
   Scene& s = scene();
-  if (!write_field_text(*t.component, field, value,
-                        [&](std::string_view n) { return s.find_any(n); }, error))
+  if (!write_field_text(
+          *t.component, field, value, [&](std::string_view n) { return s.find_any(n); }, error))
     throw CommandError{error};
   return ok({{"value", *read_field(*t.component, field)}});
 }
@@ -226,7 +240,9 @@ Console::Reply Console::cmd_set(const CommandLine& c) {
     return ok({{"active", o->active_self()}});
   }
   if (c.size() < 6)
-    throw CommandError{"usage: set NAME position|euler|velocity|angular_velocity X Y Z, or set NAME active true|false"};
+    throw CommandError{
+        "usage: set NAME position|euler|velocity|angular_velocity X Y Z, or set NAME active "
+        "true|false"};
   const std::string what = c[c.size() - 4];
   const std::string name = c.span(1, c.size() - 4);
   GameObject* o = object_named(name);
@@ -240,7 +256,8 @@ Console::Reply Console::cmd_set(const CommandLine& c) {
   else if (what == "velocity" || what == "angular_velocity")
     set_body_velocity(*o, what == "velocity", v);
   else
-    throw CommandError{"set what? \"" + what + "\" is not position, euler, velocity, angular_velocity or active"};
+    throw CommandError{"set what? \"" + what +
+                       "\" is not position, euler, velocity, angular_velocity or active"};
   return ok();
 }
 
@@ -263,7 +280,8 @@ Console::Reply Console::cmd_call(const CommandLine& c) {
 }
 
 Console::Reply Console::cmd_pref(const CommandLine& c) {
-  if (c.size() < 2) throw CommandError{"usage: pref get KEY | set KEY N | delete-all | flush | dump"};
+  if (c.size() < 2)
+    throw CommandError{"usage: pref get KEY | set KEY N | delete-all | flush | dump"};
   PrefStore& prefs = engine_.prefs();
   const std::string& sub = c[1];
   if (sub == "get") {

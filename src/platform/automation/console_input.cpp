@@ -10,7 +10,9 @@ namespace uptilt {
 
 namespace {
 
-Json ok() { return Json{{"ok", true}}; }
+Json ok() {
+  return Json{{"ok", true}};
+}
 
 Key key_named(const std::string& name) {
   if (auto k = key_from_name(name)) return *k;
@@ -76,7 +78,8 @@ Console::Reply Console::cmd_touch(const CommandLine& c) {
 
 Console::Reply Console::cmd_gyro(const CommandLine& c) {
   expect_args(c, 3, "gyro X Y Z");
-  engine_.input().set_gyro({parse_float(c[1], "X"), parse_float(c[2], "Y"), parse_float(c[3], "Z")});
+  engine_.input().set_gyro(
+      {parse_float(c[1], "X"), parse_float(c[2], "Y"), parse_float(c[3], "Z")});
   return ok();
 }
 

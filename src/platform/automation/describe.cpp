@@ -12,15 +12,22 @@ namespace uptilt {
 
 namespace {
 
-Json vec3(Vec3 v) { return json_vec(&v.x, 3); }
+Json vec3(Vec3 v) {
+  return json_vec(&v.x, 3);
+}
 
 const char* shape_name(ColliderKind kind) {
   switch (kind) {
-    case ColliderKind::box: return "box";
-    case ColliderKind::sphere: return "sphere";
-    case ColliderKind::capsule: return "capsule";
-    case ColliderKind::mesh: return "mesh";
-    case ColliderKind::terrain: return "terrain";
+    case ColliderKind::box:
+      return "box";
+    case ColliderKind::sphere:
+      return "sphere";
+    case ColliderKind::capsule:
+      return "capsule";
+    case ColliderKind::mesh:
+      return "mesh";
+    case ColliderKind::terrain:
+      return "terrain";
   }
   return "?";
 }
@@ -57,7 +64,8 @@ Json describe_component(Component& component) {
   if (auto* body = dynamic_cast<Rigidbody*>(&component)) return describe_body(*body);
   // Thousands of heights say nothing at a glance; field Terrain Terrain heights[i] reads one.
   if (auto* terrain = dynamic_cast<Terrain*>(&component))
-    return Json{{"size", vec3(terrain->size)}, {"resolution", terrain->resolution},
+    return Json{{"size", vec3(terrain->size)},
+                {"resolution", terrain->resolution},
                 {"enabled", terrain->enabled()}};
   Json j = read_fields(component);
   if (!j.contains("enabled")) j["enabled"] = component.enabled();

@@ -5,9 +5,13 @@
 
 namespace uptilt {
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+  return object_->scene();
+}
 
-Engine& Component::engine() const { return object_->scene().engine(); }
+Engine& Component::engine() const {
+  return object_->scene().engine();
+}
 
 bool Component::active_and_enabled() const {
   return enabled_ && object_ && object_->active_in_hierarchy();

@@ -20,11 +20,11 @@ class Component;
 
 // A contact between two colliders, as seen from the body receiving it.
 struct Collision {
-  GameObject* other = nullptr;      // the object of the other collider
+  GameObject* other = nullptr;  // the object of the other collider
   Component* other_collider = nullptr;
-  Vec3 normal{0, 1, 0};             // from the other collider towards this body
-  Vec3 point{0};                    // world position of the deepest contact point
-  Vec3 relative_velocity{0};        // this body's velocity minus the other's, m/s
+  Vec3 normal{0, 1, 0};       // from the other collider towards this body
+  Vec3 point{0};              // world position of the deepest contact point
+  Vec3 relative_velocity{0};  // this body's velocity minus the other's, m/s
 };
 
 class Component {
@@ -81,12 +81,14 @@ class Component {
 };
 
 // Declares class_name() and clone() for a component class.
-#define UPTILT_COMPONENT(Type)                                                   \
- public:                                                                         \
-  static constexpr const char* kClassName = #Type;                               \
-  const char* class_name() const override { return kClassName; }                 \
-  std::unique_ptr<::uptilt::Component> clone() const override {                  \
-    return std::make_unique<Type>(*this);                                        \
+#define UPTILT_COMPONENT(Type)                                  \
+ public:                                                        \
+  static constexpr const char* kClassName = #Type;              \
+  const char* class_name() const override {                     \
+    return kClassName;                                          \
+  }                                                             \
+  std::unique_ptr<::uptilt::Component> clone() const override { \
+    return std::make_unique<Type>(*this);                       \
   }
 
 }  // namespace uptilt

@@ -6,7 +6,9 @@ namespace uptilt {
 
 Engine::Engine(PrefStore& prefs, Input& input) : prefs_(&prefs), input_(&input) {}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+  scene_.reset();
+}
 
 void Engine::add_modules(Scene& scene) const {
   for (const auto& factory : module_factories_) factory(scene);

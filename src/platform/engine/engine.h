@@ -25,7 +25,8 @@ class Engine {
  public:
   // Builds scene `index`, every object and component with its file values, without any
   // life-cycle call yet. Returns null with a one-line `error` when the scene cannot be built.
-  using SceneBuilder = std::function<std::unique_ptr<Scene>(Engine&, int index, std::string& error)>;
+  using SceneBuilder =
+      std::function<std::unique_ptr<Scene>(Engine&, int index, std::string& error)>;
   using ModuleFactory = std::function<void(Scene&)>;
   using StaticOperation =
       std::function<bool(Engine&, std::span<const std::string> args, std::string& error)>;
@@ -46,7 +47,9 @@ class Engine {
 
   // Scenes.
   void set_scene_builder(SceneBuilder builder) { builder_ = std::move(builder); }
-  void add_module_factory(ModuleFactory factory) { module_factories_.push_back(std::move(factory)); }
+  void add_module_factory(ModuleFactory factory) {
+    module_factories_.push_back(std::move(factory));
+  }
   // Called by scene builders: every registered module for a new scene.
   void add_modules(Scene& scene) const;
   Scene* scene() const { return scene_.get(); }

@@ -38,7 +38,7 @@ class Inspector {
 
   // A reference to a component, stored in scene files as the name of the object holding it.
   template <class T>
-    requires std::derived_from<T, Component>
+  requires std::derived_from<T, Component>
   void field(const char* name, T*& value);
 
   void field(const char* name, GameObject*& value) { object_ref(name, value); }

@@ -9,9 +9,13 @@ void Log::write(std::string_view line) {
   if (sink_) sink_(line);
 }
 
-void Log::warning(std::string_view line) { write("warning: " + std::string(line)); }
+void Log::warning(std::string_view line) {
+  write("warning: " + std::string(line));
+}
 
-void Log::error(std::string_view line) { write("error: " + std::string(line)); }
+void Log::error(std::string_view line) {
+  write("error: " + std::string(line));
+}
 
 std::vector<std::string> Log::take_lines() {
   std::vector<std::string> lines;

@@ -10,7 +10,9 @@ constexpr float kDegToRad = 0.0174532925199432957692f;
 constexpr float kRadToDeg = 57.295779513082320876798f;
 }  // namespace
 
-Quat angle_axis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDegToRad, axis); }
+Quat angle_axis(float degrees, Vec3 axis) {
+  return glm::angleAxis(degrees * kDegToRad, axis);
+}
 
 Quat quat_from_euler(Vec3 degrees) {
   // Applied z, then x, then y: the y rotation is outermost.

@@ -74,9 +74,13 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
   }
 }
 
-Vec3 GameObject::local_euler() const { return euler_from_quat(local_rotation_); }
+Vec3 GameObject::local_euler() const {
+  return euler_from_quat(local_rotation_);
+}
 
-void GameObject::touch_transform() { ++revision_; }
+void GameObject::touch_transform() {
+  ++revision_;
+}
 
 void GameObject::set_local_position(Vec3 p) {
   local_position_ = p;
@@ -107,7 +111,9 @@ Quat GameObject::rotation() const {
   return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
 }
 
-Vec3 GameObject::euler() const { return euler_from_quat(rotation()); }
+Vec3 GameObject::euler() const {
+  return euler_from_quat(rotation());
+}
 
 Vec3 GameObject::lossy_scale() const {
   return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;

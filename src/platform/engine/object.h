@@ -63,9 +63,7 @@ class GameObject {
   Mat4 local_to_world() const;
   Vec3 transform_point(Vec3 local) const;
   Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
-  Vec3 inverse_transform_direction(Vec3 world) const {
-    return glm::inverse(rotation()) * world;
-  }
+  Vec3 inverse_transform_direction(Vec3 world) const { return glm::inverse(rotation()) * world; }
   Vec3 inverse_transform_point(Vec3 world) const;
 
   // Rises on every transform change of this object or an ancestor; lets services that mirror
@@ -117,7 +115,7 @@ class GameObject {
 };
 
 template <class T>
-  requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 void Inspector::field(const char* name, T*& value) {
   GameObject* object = value ? &value->object() : nullptr;
   if (object_ref(name, object)) value = object ? object->get<T>() : nullptr;

@@ -39,7 +39,9 @@ int32_t Random::range(int32_t a, int32_t b) {
 }
 
 // 24 bits over 2^24 − 1 steps: 0 and 1 are both reachable and every value is exact.
-float Random::value() { return unit(next_u32()); }
+float Random::value() {
+  return unit(next_u32());
+}
 
 float Random::range(float a, float b) {
   const float t = value();

@@ -36,7 +36,9 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
   return object;
 }
 
-void Scene::index_name(GameObject& object) { by_name_[object.name_].push_back(&object); }
+void Scene::index_name(GameObject& object) {
+  by_name_[object.name_].push_back(&object);
+}
 
 void Scene::unindex_name(GameObject& object) {
   auto it = by_name_.find(object.name_);
@@ -229,7 +231,8 @@ void Scene::flush_destroyed() {
     for (auto& c : o->components_) {
       disable_component(*c);
       if (c->awoken_) c->on_destroy();
-      std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+      std::replace(components_.begin(), components_.end(), c.get(),
+                   static_cast<Component*>(nullptr));
       std::replace(pending_start_.begin(), pending_start_.end(), c.get(),
                    static_cast<Component*>(nullptr));
     }

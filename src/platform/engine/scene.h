@@ -87,7 +87,7 @@ class Scene {
   int64_t steps_in_scene() const { return steps_in_scene_; }
 
   // Life cycle, driven by the Engine.
-  void begin();              // awake and on_enable of the loaded objects, in creation order
+  void begin();               // awake and on_enable of the loaded objects, in creation order
   void run_pending_starts();  // start of every component that has not started
   void fixed_step(float dt);
   void frame_update();

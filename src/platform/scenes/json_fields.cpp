@@ -26,7 +26,9 @@ Json json_vec(const float* values, int count) {
 
 namespace {
 
-Json object_name(GameObject* o) { return o ? Json(o->name()) : Json(nullptr); }
+Json object_name(GameObject* o) {
+  return o ? Json(o->name()) : Json(nullptr);
+}
 
 // Reads every field, or the one named, into JSON.
 class Reader final : public Inspector {
@@ -93,19 +95,26 @@ std::pair<std::string_view, int> split_index(std::string_view field) {
 
 const char* type_name(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "true/false";
-    case Json::value_t::string: return "text";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "a number";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "true/false";
+    case Json::value_t::string:
+      return "text";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
 // Applies JSON values to fields; the first mismatch becomes the error.
 class JsonWriter final : public Inspector {
  public:
-  JsonWriter(const Json& values, std::vector<ObjectRefRequest>& refs) : values_(values), refs_(refs) {}
+  JsonWriter(const Json& values, std::vector<ObjectRefRequest>& refs)
+      : values_(values), refs_(refs) {}
   std::string error;
   std::set<std::string, std::less<>> seen;
 
@@ -280,7 +289,8 @@ class TextWriter final : public Inspector {
   bool element(const char* n, size_t size) {
     if (!match(n, true)) return false;
     if (index_ < 0) {
-      error = "field \"" + std::string(n) + "\" is an array: give an index, " + std::string(n) + "[i]";
+      error =
+          "field \"" + std::string(n) + "\" is an array: give an index, " + std::string(n) + "[i]";
       return false;
     }
     if (static_cast<size_t>(index_) >= size) {
@@ -293,8 +303,7 @@ class TextWriter final : public Inspector {
   bool parse_float(std::string_view t, float& v) {
     float x;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), x);
-    if (ec != std::errc() || p != t.data() + t.size() || t.empty())
-      return bad("a number", t);
+    if (ec != std::errc() || p != t.data() + t.size() || t.empty()) return bad("a number", t);
     v = x;
     return true;
   }
@@ -307,9 +316,12 @@ class TextWriter final : public Inspector {
     return true;
   }
   bool parse_bool(std::string_view t, bool& v) {
-    if (t == "true") v = true;
-    else if (t == "false") v = false;
-    else return bad("true or false", t);
+    if (t == "true")
+      v = true;
+    else if (t == "false")
+      v = false;
+    else
+      return bad("true or false", t);
     return true;
   }
   void vec(const char* n, float* v, int count) {

@@ -139,7 +139,8 @@ std::unique_ptr<Scene> SceneLoader::build_from_text(Engine& engine, int index,
 
 bool SceneLoader::build_object(Context& ctx, const Json& desc, GameObject* parent,
                                int depth) const {
-  if (!desc.is_object()) return ctx.fail(parent ? parent->name() : "?", "an object must be a JSON object");
+  if (!desc.is_object())
+    return ctx.fail(parent ? parent->name() : "?", "an object must be a JSON object");
   std::string name = desc.value("name", std::string());
   if (desc.contains("name") && !desc["name"].is_string())
     return ctx.fail("?", "field \"name\": expected text");
@@ -148,7 +149,8 @@ bool SceneLoader::build_object(Context& ctx, const Json& desc, GameObject* paren
   if (desc.contains("prefab")) {
     if (!desc["prefab"].is_string()) return ctx.fail(name, "field \"prefab\": expected text");
     const std::string prefab_name = desc["prefab"].get<std::string>();
-    if (depth > kMaxPrefabDepth) return ctx.fail(name, "prefab \"" + prefab_name + "\" nests itself");
+    if (depth > kMaxPrefabDepth)
+      return ctx.fail(name, "prefab \"" + prefab_name + "\" nests itself");
     std::string why;
     const Json* p = prefab(prefab_name, why);
     if (!p) return ctx.fail(name.empty() ? prefab_name : name, "field \"prefab\": " + why);
@@ -171,8 +173,8 @@ bool SceneLoader::build_object(Context& ctx, const Json& desc, GameObject* paren
 
 bool SceneLoader::apply_object(Context& ctx, GameObject& object, const Json& desc,
                                int depth) const {
-  static const char* const kKeys[] = {"name",       "prefab",   "active",   "position", "euler",
-                                      "scale",      "components", "children", "overrides"};
+  static const char* const kKeys[] = {"name",  "prefab",     "active",   "position", "euler",
+                                      "scale", "components", "children", "overrides"};
   for (const auto& [key, value] : desc.items()) {
     bool known = false;
     for (const char* k : kKeys) known |= key == k;
@@ -182,7 +184,8 @@ bool SceneLoader::apply_object(Context& ctx, GameObject& object, const Json& des
     const Json& v = desc[key];
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number())
-      return ctx.fail(object.name(), std::string("field \"") + key + "\": expected an array of 3 numbers");
+      return ctx.fail(object.name(),
+                      std::string("field \"") + key + "\": expected an array of 3 numbers");
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     return true;
   };
@@ -219,8 +222,9 @@ bool SceneLoader::apply_object(Context& ctx, GameObject& object, const Json& des
       GameObject* target = object.child(path);
       if (!target) return ctx.fail(object.name(), "field \"overrides\": no child \"" + path + "\"");
       if (!change.is_object() || change.contains("prefab") || change.contains("name"))
-        return ctx.fail(target->name(), "an override may change active, position, euler, scale, "
-                                        "components, children and overrides");
+        return ctx.fail(target->name(),
+                        "an override may change active, position, euler, scale, "
+                        "components, children and overrides");
       if (!apply_object(ctx, *target, change, depth)) return false;
     }
   }

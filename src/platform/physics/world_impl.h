@@ -1,0 +1,185 @@
+#pragma once
+// Private to this folder: the Bullet side of PhysicsWorld and the state it keeps per body and
+// per collider. Nothing outside src/platform/physics includes it.
+//
+// Sections: conversions; per-collider state; per-body state; the world itself, whose members
+// are defined by job in world_colliders.cpp (joining, syncing with the objects),
+// world_bodies.cpp (body shapes, the velocity update, integration), world_events.cpp (trigger
+// and contact events) and world_raycast.cpp.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace uptilt::detail {
+
+inline btVector3 to_bt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion to_bt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 to_vec(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline Quat to_quat(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// Broad-phase groups. Static colliders meet only dynamic bodies; triggers meet bodies only.
+enum Group : int {
+  kDynamicGroup = btBroadphaseProxy::DefaultFilter,
+  kStaticGroup = btBroadphaseProxy::StaticFilter,
+  kKinematicGroup = btBroadphaseProxy::KinematicFilter,
+  kTriggerGroup = btBroadphaseProxy::SensorTrigger,
+};
+
+// Closer than this, metres, a pair counts as touching (or a body as inside a trigger).
+inline constexpr float kTouchDistance = 0.01f;
+
+struct BodyState;
+
+// What a Bullet collision object stands for; it is the object's user pointer.
+struct ObjectRef {
+  uint32_t id = 0;               // stable key of contact pairs, unique within the world
+  GameObject* object = nullptr;  // the object events and hits report
+  Collider* collider = nullptr;  // null for a body: its colliders are BodyState::parts
+  BodyState* body = nullptr;     // the body this is, or belongs to
+  bool trigger = false;
+};
+
+// A collider's values that decide its Bullet shape; any change rebuilds the shape.
+struct ShapeKey {
+  ColliderKind kind = ColliderKind::box;
+  bool trigger = false;
+  Vec3 center{0};
+  Vec4 dims{0};
+  const void* data = nullptr;
+  const void* data2 = nullptr;
+  size_t data_size = 0;
+  uint32_t revision = 0;
+  bool operator==(const ShapeKey&) const = default;
+};
+ShapeKey make_key(const Collider& c);
+
+// One collider's Bullet shape, with what keeps it alive.
+struct BuiltShape {
+  std::unique_ptr<btTriangleMesh> mesh;  // before shape: the shape refers to it
+  std::unique_ptr<btCollisionShape> shape;
+  float volume = 0;        // m³, shares the body's mass between its parts
+  Vec3 unit_inertia{0};    // principal moments per kg about the part's centre, m²
+  float inner_radius = 0;  // radius of a sphere at the centre that stays inside, m
+  Vec3 terrain_offset{0};  // from the terrain's corner to the height field's centre, m
+};
+// Null shape when the collider has nothing to collide with (no terrain, no triangles).
+BuiltShape build_shape(const Collider& c);
+
+struct ColliderState {
+  Collider* collider = nullptr;
+  BodyState* owner = nullptr;  // the body above it, if any
+  bool part = false;           // a solid part of owner's shape, with no object of its own
+  ShapeKey key;
+  // Own collision object (static colliders, triggers, meshes, terrains).
+  BuiltShape built;
+  std::unique_ptr<btCollisionObject> object;
+  ObjectRef ref;
+  uint32_t seen_revision = 0;  // own object: its transform revision; part: relative to owner
+  Vec3 seen_scale{1};
+};
+
+struct BodyState {
+  Rigidbody* rb = nullptr;
+  ObjectRef ref;
+  btEmptyShape empty;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  // only for several parts or a turned one
+  std::vector<BuiltShape> shapes;             // index = compound child
+  std::vector<Collider*> parts;               // index = compound child
+  Vec3 com_offset{0};    // object origin to centre of mass, object axes, metres
+  Vec3 unit_inertia{0};  // principal moments per kg, body axes, m²
+  Vec3 inv_inertia{0};   // 1 / (kg·m²)
+  float ccd_radius = 0;  // m
+  uint32_t seen_revision = 0;
+  Vec3 seen_scale{1};
+  bool dirty = true;  // shape, mass or kind to rebuild before the next step
+  bool in_world = false;
+  // Settings the Bullet body was last given.
+  float mass = 0;
+  bool kinematic = false;
+  bool freeze = false;
+  // Pose at the start of the step and velocity before contacts were solved (m/s, world).
+  btQuaternion start_rotation;
+  btVector3 start_origin;
+  Vec3 impact_velocity{0};
+};
+
+struct WorldImpl {
+  explicit WorldImpl(Scene& s);
+  ~WorldImpl();
+  WorldImpl(const WorldImpl&) = delete;
+  WorldImpl& operator=(const WorldImpl&) = delete;
+
+  Scene* scene;
+  Vec3 gravity{0, -9.81f, 0};
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<BodyState>> bodies;
+  std::vector<std::unique_ptr<ColliderState>> colliders;  // in joining order
+  bool topology_dirty = false;  // which body owns which collider is to be worked out again
+  uint32_t next_id = 1;
+
+  // Pairs touching, and bodies inside triggers, after the last step (keys of ObjectRef ids).
+  std::unordered_set<uint64_t> touching;
+  std::unordered_set<uint64_t> inside;
+
+  // world_colliders.cpp
+  void add_collider(Collider& c);
+  void remove_collider(Collider& c);
+  // Brings the Bullet world up to date with the objects; before every step and ray cast.
+  void sync();
+  void resolve_owners();
+  void rebuild_own_object(ColliderState& cs);
+  void place_own_object(ColliderState& cs);
+  static BodyState* find_owner(const Collider& c);
+  static uint32_t relative_revision(const ColliderState& cs);
+
+  // world_bodies.cpp
+  void add_body(Rigidbody& rb);
+  void remove_body(Rigidbody& rb);
+  void sync_body(BodyState& bs);
+  void rebuild_body(BodyState& bs);
+  void apply_settings(BodyState& bs);
+  void teleport(BodyState& bs);
+  void step(float dt);
+  void pre_tick(float dt);
+  void post_tick(float dt);
+  btVector3 sweep(BodyState& bs, const btVector3& from, const btVector3& to);
+  void write_back();
+
+  // world_events.cpp
+  void dispatch_events();
+
+  // world_raycast.cpp
+  bool raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
+               const Rigidbody* ignore);
+
+  // The collider a contact or ray hit on `ref` refers to; child is the compound child index.
+  static Collider* collider_of(const ObjectRef& ref, int child);
+  static const ObjectRef* ref_of(const btCollisionObject* o) {
+    return static_cast<const ObjectRef*>(o->getUserPointer());
+  }
+};
+
+}  // namespace uptilt::detail

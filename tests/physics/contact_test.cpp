@@ -1,0 +1,130 @@
+// Contact and trigger events, and continuous collision detection.
+
+#include "physics_fixture.h"
+
+namespace uptilt::test {
+namespace {
+
+// The ground is a static box or a flat height field; either way a box lands on it.
+class Landing : public PhysicsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  GameObject& ground() {
+    if (GetParam()) return make_terrain({-20, 0, -20}, {40, 10, 40}, 33, 0);
+    return make_ground(0);
+  }
+};
+
+TEST_P(Landing, ContactBeginsOnceThenStaysWithNormalsFromTheOtherSide) {
+  GameObject& floor = ground();
+  EventLog& floor_log = floor.add<EventLog>();
+  Rigidbody& box = make_box({0.3f, 0.8f, -0.2f});
+  EventLog& box_log = box.object().add<EventLog>();
+  step(60);
+
+  ASSERT_EQ(box_log.begins.size(), 1u);
+  const EventLog::Contact& first = box_log.begins[0];
+  EXPECT_EQ(first.collision.other, &floor);
+  EXPECT_EQ(first.collision.other_collider, floor.get<Collider>());
+  EXPECT_NEAR(first.collision.normal.y, 1, 1e-3);      // from the ground up into the box
+  EXPECT_LT(first.collision.relative_velocity.y, -1);  // still falling when it touched
+  EXPECT_NEAR(first.collision.point.y, 0, 0.02);
+  // Then a stay on every later step, and no second begin.
+  // (Events of the n-th step arrive while steps_in_scene() is still n − 1.)
+  ASSERT_EQ(box_log.stays.size(), static_cast<size_t>(59 - first.step));
+  for (size_t i = 0; i < box_log.stays.size(); ++i) {
+    EXPECT_EQ(box_log.stays[i].step, first.step + 1 + static_cast<int64_t>(i));
+    EXPECT_NEAR(box_log.stays[i].collision.normal.y, 1, 1e-3);
+  }
+  EXPECT_NEAR(box.object().position().y, 0.5f, 0.02);
+
+  // The ground hears of the same pair, seen from its side.
+  ASSERT_EQ(floor_log.begins.size(), 1u);
+  EXPECT_EQ(floor_log.begins[0].step, first.step);
+  EXPECT_EQ(floor_log.begins[0].collision.other, &box.object());
+  EXPECT_EQ(floor_log.begins[0].collision.other_collider, box.object().get<Collider>());
+  EXPECT_NEAR(floor_log.begins[0].collision.normal.y, -1, 1e-3);
+  EXPECT_GT(floor_log.begins[0].collision.relative_velocity.y, 1);
+  EXPECT_EQ(floor_log.stays.size(), box_log.stays.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, Landing, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "HeightField" : "Box"; });
+
+TEST_F(PhysicsTest, LeavingAndTouchingAgainBeginsAgain) {
+  make_ground(0);
+  Rigidbody& box = make_box({0, 0.52f, 0});
+  EventLog& log = box.object().add<EventLog>();
+  step(10);
+  ASSERT_EQ(log.begins.size(), 1u);
+  box.object().set_position({0, 3, 0});
+  box.set_velocity({0, 0, 0});
+  step(10);
+  EXPECT_EQ(log.begins.size(), 1u);
+  step(40);
+  EXPECT_EQ(log.begins.size(), 2u);
+}
+
+TEST_F(PhysicsTest, ABodyEntersATriggerOncePerPass) {
+  GameObject& gate = scene->create("Gate");
+  auto& volume = gate.add<BoxCollider>();
+  volume.size = {2, 2, 2};
+  volume.is_trigger = true;
+  EventLog& gate_log = gate.add<EventLog>();
+  Rigidbody& ball = make_free_box({-5, 0, 0}, Vec3(0.5f));
+  EventLog& log = ball.object().add<EventLog>();
+
+  ball.set_velocity({10, 0, 0});
+  step(60);  // 12 m: right through
+  ASSERT_EQ(log.triggers.size(), 1u);
+  EXPECT_EQ(log.triggers[0], &gate);
+  EXPECT_NEAR(ball.object().position().x, 7, 1e-3);  // nothing pushed it
+  EXPECT_NEAR(ball.velocity().x, 10, 1e-5);
+
+  ball.set_velocity({-10, 0, 0});
+  step(60);
+  EXPECT_EQ(log.triggers.size(), 2u);
+  // Triggers make no contacts, on either side.
+  EXPECT_TRUE(log.begins.empty());
+  EXPECT_TRUE(gate_log.begins.empty());
+  EXPECT_TRUE(gate_log.triggers.empty());
+}
+
+TEST_F(PhysicsTest, ATriggerOnTheBodyItselfIsNotEntered) {
+  Rigidbody& body = make_free_box({0, 0, 0});
+  auto& own = body.object().add<SphereCollider>();
+  own.is_trigger = true;
+  own.radius = 2;
+  EventLog& log = body.object().add<EventLog>();
+  body.set_velocity({1, 0, 0});
+  step(10);
+  EXPECT_TRUE(log.triggers.empty());
+}
+
+// A 2 cm thin plate at 80 m/s moves 1.6 m a step: the discrete test misses the surface.
+class ThinPlate : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ThinPlate, StaysAboveTheHeightFieldOnlyWithContinuousDetection) {
+  const bool continuous = GetParam();
+  GameObject& land = make_terrain({-32, 0, -32}, {64, 8, 64}, 65, 0.4f);
+  const float ground = land.get<Terrain>()->height_at(1.3f, 2.1f);
+  Rigidbody& plate = make_box({1.3f, ground + 4.1f, 2.1f}, {1, 0.02f, 1});
+  plate.set_continuous(continuous);
+  plate.set_velocity({0, -80, 0});
+  const Terrain& terrain = *land.get<Terrain>();
+  float deepest = 0;  // metres below the surface under the plate
+  for (int i = 0; i < 50; ++i) {
+    step();
+    const Vec3 p = plate.object().position();
+    deepest = std::max(deepest, terrain.height_at(p.x, p.z) - p.y);
+  }
+  if (continuous)
+    EXPECT_LT(deepest, 0.1f);
+  else
+    EXPECT_GT(deepest, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Detection, ThinPlate, ::testing::Values(true, false),
+                         [](const auto& p) { return p.param ? "Continuous" : "Discrete"; });
+
+}  // namespace
+}  // namespace uptilt::test
