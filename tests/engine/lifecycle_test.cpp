@@ -19,8 +19,12 @@ class LoadOnUpdate : public Component {
   void update() override { engine().request_load(1); }
 };
 
-struct Lifecycle : testing::Test, EngineFixture {
+// A base of its own, so the log outlives the engine: the scene's last calls are recorded too.
+struct CallLog {
   Calls calls;
+};
+
+struct Lifecycle : testing::Test, CallLog, EngineFixture {
   Recorder& add_recorder(Scene& s, const char* name, GameObject* parent = nullptr) {
     auto& r = s.create(name, parent).add<Recorder>();
     r.calls = &calls;

@@ -83,6 +83,7 @@ TEST(Euler, WrapDegrees) {
   EXPECT_FLOAT_EQ(wrap_degrees(-90), 270);
   EXPECT_FLOAT_EQ(wrap_degrees(720), 0);
   EXPECT_FLOAT_EQ(wrap_degrees(365), 5);
+  EXPECT_FALSE(std::signbit(wrap_degrees(-0.0f)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/app/components.h"
 
+#include "flight/addforce.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ui_rect.h"
+#include "touch/touch_joystick.h"
 
 namespace uptilt {
 
@@ -38,6 +40,11 @@ void register_components(ComponentRegistry& r) {
   r.add<Button>();
   r.add<Slider>();
   r.add<InputField>();
+
+  // Game components.
+  r.add<joystick_left>();
+  r.add<joystick_right>();
+  r.add<addforce>();
 }
 
 void register_class_operations(Engine&) {}

@@ -75,10 +75,8 @@ int main(int argc, char** argv) {
   engine.set_scene_builder(
       [&loader](Engine& e, int index, std::string& why) { return loader.build(e, index, why); });
 
-  if (!engine.load_now(options.scene.value_or(0), &error)) {
-    std::fprintf(stderr, "uptilt: cannot start: %s\n", error.c_str());
-    return 1;
-  }
+  // A scene that cannot be built has been reported by the log; nothing half-built runs.
+  if (!engine.load_now(options.scene.value_or(0), &error)) return 1;
 
   if (!options.headless)
     engine.log().info("no window backend yet: running without a window, console on standard input");

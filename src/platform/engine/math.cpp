@@ -25,7 +25,8 @@ float wrap_degrees(float degrees) {
   if (d < 0) d += 360.0f;
   // fmod of a tiny negative angle can round up to exactly 360.
   if (d >= 360.0f) d -= 360.0f;
-  return d;
+  // −0 reads back as 0.
+  return d == 0.0f ? 0.0f : d;
 }
 
 Vec3 euler_from_quat(Quat q) {

@@ -1,0 +1,187 @@
+#pragma once
+// addforce: the quad's whole flight model, on the scene object "qav250". Reads the flight
+// settings at start-up, turns the pilot's sticks into thrust and torques every fixed step,
+// crashes on hard contacts and runs the timed gate race.
+//
+// The class is split by phase over the files of this folder:
+//   addforce.cpp     field listing, console operations, scene-object helpers
+//   startup.cpp      objects created, start-up sequence
+//   expo.cpp         the expo table
+//   step.cpp         the fixed step's order, pointer-idle fade, the four stick commands
+//   forces.cpp       play area, thrust, ground effect, edge push, torques
+//   crash.cpp        contact rules, die, countdown, water
+//   race.cpp         gates, start sequence, gate pass, abort reset
+//   sounds.cpp       motor and airflow sounds
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "flight/expo.h"
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "platform/touchcontrols/touch_control.h"
+
+namespace uptilt {
+
+class Rigidbody;
+
+class addforce final : public Component {
+  UPTILT_COMPONENT(addforce)
+ public:
+  static constexpr int32_t kGateSlots = 39;  // slots 1 … 38 hold gates, slot 0 never
+
+  // Objects created: no vertical sync, 60 frames per second.
+  void awake() override;
+  // The start-up sequence: settings, stick mapping, expo table, cameras, gates, lamps.
+  void start() override;
+  // The flight step, every 0.02 s of game time.
+  void fixed_update() override;
+  // Contacts: the impact rule on the first touch, the tilt rule on every later step.
+  void on_collision_enter(const Collision& collision) override;
+  void on_collision_stay(const Collision& collision) override;
+  // Gate pass.
+  void on_trigger_enter(GameObject& trigger) override;
+
+  // Fills the expo table from expo_ny and superexpo; start-up only.
+  void precalculate_expo();
+  // Finds "Gate 1" … "Gate 38", renumbers them consecutively and hides them; start-up only.
+  void detectgates();
+  // One step of the race start sequence and clock, while "race" is 1 and the quad flies.
+  void race();
+  // The crash: tumble, silence, crash sound, reload 99 steps later. Repeated calls do nothing.
+  void die();
+
+  // Lists every field by its name, in declaration order.
+  void inspect(Inspector& in) override;
+  // "die", "race", "detectgates", "precalculate_expo" for the console.
+  bool invoke(std::string_view operation, std::span<const std::string> args,
+              std::string& error) override;
+
+ private:
+  // Fixed-step phases (step.cpp, forces.cpp, crash.cpp, race.cpp, sounds.cpp).
+  void read_mode_and_rates();
+  void pointer_idle_fade();
+  void race_reset();
+  void crash_countdown();
+  void play_area_bounds();
+  void throttle_command();
+  void thrust_and_ground_effect();
+  void edge_push();
+  void yaw_command();
+  void yaw_torque();
+  void pitch_command();
+  void roll_command();
+  void pitch_roll_torques();
+  bool water_check();
+  void flight_sounds();
+
+  // Expo table value of a stick command; remembers the index in expovalueindex.
+  float expo_lookup(float command);
+  // One controller stick through the conditioning and its dead zone.
+  float controller_command(const std::string& axis, bool negate_raw, int32_t inverse, int32_t mul,
+                           int32_t trim) const;
+
+  // Scene helpers; each does nothing when the object or the part it needs is missing.
+  Rigidbody* body() const;
+  GameObject* find(std::string_view name) const;
+  void set_alpha(std::string_view name, float alpha) const;
+  void set_alpha(GameObject* target, float alpha) const;
+  void set_text(GameObject* target, std::string text) const;
+  void set_race_button_label(std::string text) const;
+  void play_lamp_sound(size_t index) const;
+  int32_t pref(std::string_view key, int32_t default_value) const;
+  void write_pref(std::string_view key, int32_t value) const;
+  float game_clock() const;
+
+  // ---- Fields, in the order of the data model; the two sticks and armed3d are public. ----
+ public:
+  // The on-screen sticks, set with the scene; read through their "Horizontal" and "Vertical"
+  // axes.
+  TouchControl* MovementJoystick = nullptr;
+  TouchControl* MovementJoystickright = nullptr;
+
+ private:
+  float throttlerate = 0;
+  float yawrate = 0;
+  float cyclicrate = 0;
+  float selflevelingmaxangle = 0;  // degrees
+  float cameraangle = 0;           // degrees about the camera's x axis
+  float camerafov = 0;             // degrees
+  float mass = 0;
+  float drag = 0;
+  float angulardrag = 0;
+  float gravity = 0;    // along world −y
+  int32_t ceiling = 0;  // world y at and above which no thrust acts
+  float deltatid = 0;   // fixed-step length × 60
+  int32_t tidsskala = 1;
+  float yaw = 0;      // +1 nose right
+  float pitch = 0;    // +1 nose down
+  float aileron = 0;  // +1 roll left
+  std::array<std::string, 4> joystick_spak_namn{"lefthoriz", "leftvert", "righthoriz", "rightvert"};
+  std::string lefthoriz;
+  std::string leftvert;
+  std::string righthoriz;
+  std::string rightvert;
+  int32_t lefthoriz_inverse = 0;
+  int32_t leftvert_inverse = 0;
+  int32_t righthoriz_inverse = 0;
+  int32_t rightvert_inverse = 0;
+  int32_t lefthoriz_mul = 0;  // hundredths, a divisor
+  int32_t leftvert_mul = 0;
+  int32_t righthoriz_mul = 0;
+  int32_t rightvert_mul = 0;
+  int32_t lefthoriz_trim = 0;  // hundredths, added
+  int32_t leftvert_trim = 0;
+  int32_t righthoriz_trim = 0;
+  int32_t rightvert_trim = 0;
+  int32_t i = 0;
+  int32_t diecounter = 0;     // fixed steps until the reload; 0 flying
+  int32_t counter = 0;        // controller arming steps
+  int32_t racingcounter = 0;  // race sequence step
+  int32_t lapcounter = 0;
+  int32_t currenttime = 0;  // whole seconds since the start signal
+  int32_t lasttime = 0;
+  std::string laptimestext;
+  GameObject* timerobject = nullptr;
+  float racingtimer = 0;  // game clock at the start signal, s
+  float lastlaptime = 0;  // game clock at the start of the lap, s
+  Vec3 gamm_position{0};
+  int32_t numgates = 0;
+  int32_t currentgate = 0;
+  std::array<GameObject*, kGateSlots> gate{};
+  std::array<GameObject*, kGateSlots> gatelight{};
+  GameObject* fpvkamera = nullptr;
+  std::array<float, flight::kExpoTableLength> expovalue{};
+  int32_t expovalueindex = 0;
+  float expo_ny = 0.5f;
+  float superexpo = 0.5f;
+  int32_t deadzone = 0;
+  float throttle = 0;
+  float oldthrottle = 0;
+  bool throttlemoved = false;
+  int32_t stabbe = 0;  // 0 self-levelling, 1 acro, 2 3D
+  int32_t rates = 0;   // 0 low, 1 high
+  float rate = 0;      // (rates + 1) × 0.5
+
+ public:
+  // Thrust enable: 1 armed, 0 disarmed (3D mode until the throttle first rises above centre).
+  // Also written by the HUD when it selects a flight mode.
+  float armed3d = 1;
+
+ private:
+  int32_t keyb_input = 0;  // 0 controller, 1 touch sticks, 2 keyboard
+  Vec3 musposition{0};
+  Vec3 gamlamusposition{0};
+  int32_t muscounter = 1;
+  float txsize = 15000;
+  float tzsize = 15000;
+  float txpos = -5000;
+  float tzpos = -5000;
+  GameObject* kanvasen = nullptr;
+  Vec3 ang_vel{0};      // rad/s, world axes
+  Vec3 ang_vel_old{0};  // rad/s, world axes
+};
+
+}  // namespace uptilt
