@@ -142,6 +142,7 @@ struct BareMeadow {
   explicit BareMeadow(const Meadow& m) {
     const Scene& scene = *m.engine.scene();
     world.setGravity(to_bt(scene.module<PhysicsWorld>()->gravity()));
+    world.setForceUpdateAllAabbs(false);
     for (GameObject* o : scene.objects())
       for (const auto& c : o->components())
         if (const auto* col = dynamic_cast<const Collider*>(c.get()))
@@ -195,6 +196,9 @@ struct BareMeadow {
       world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                                btBroadphaseProxy::DefaultFilter);
     }
+    // Statics sleep and keep their bounds, as in our world: the reference is the best bare
+    // Bullet can do with this content, not Bullet's defaults.
+    object->setActivationState(ISLAND_SLEEPING);
     shapes.push_back(std::move(shape));
     statics.push_back(std::move(object));
   }

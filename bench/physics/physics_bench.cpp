@@ -1,14 +1,19 @@
 // The cost of a fixed step: one box resting on a 257 × 257 height field, through the engine
 // (a scene with its PhysicsWorld) and in a bare Bullet world of the same content, in one run.
-// Also one downward ray cast on that terrain, both ways. The ratios are printed at the end.
+// Also one downward ray cast on that terrain, both ways; and a step with one ray among a grove
+// of static colliders, where the engine's share is what it does per collider (the bare grove
+// gets the engine's Bullet settings, so the ratio is that share alone). The ratios are printed
+// at the end.
 //
 // Both worlds keep the box awake (our velocity update runs every step, so the engine's bodies
 // never sleep), so the bare world does the same work rather than sleeping after two seconds.
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -183,6 +188,146 @@ void BM_BareBulletRaycast(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletRaycast);
 
+// A grove: kTrees trees of a capsule trunk and, on a child object, a sphere crown, on a grid
+// over a slab; above it one box body spinning in place, without gravity, touching nothing.
+constexpr int kTrees = 64;
+constexpr float kTreeSpacing = 8;  // m
+constexpr float kTrunkRadius = 0.3f, kTrunkHeight = 6, kCrownRadius = 2;
+const Vec3 kFlyer{1, 20, 1};
+const Vec3 kSpin{0.5f, 2, 0.3f};  // rad/s
+
+Vec3 tree_position(int i) {
+  const int side = 8;
+  return {(i % side - side / 2) * kTreeSpacing, kTrunkHeight / 2,
+          (i / side - side / 2) * kTreeSpacing};
+}
+
+struct EngineGrove {
+  PrefStore prefs;
+  Input input;
+  Engine engine{prefs, input};
+  Scene* scene = nullptr;
+  Rigidbody* flyer = nullptr;
+
+  EngineGrove() {
+    install_physics(engine);
+    engine.set_scene_builder([](Engine& e, int index, std::string&) {
+      auto s = std::make_unique<Scene>(e, index, "grove");
+      e.add_modules(*s);
+      return s;
+    });
+    engine.load_now(0);
+    scene = engine.scene();
+    GameObject& ground = scene->create("Ground");
+    ground.set_position({0, -0.5f, 0});
+    ground.add<BoxCollider>().size = {100, 1, 100};
+    for (int i = 0; i < kTrees; ++i) {
+      GameObject& tree = scene->create("Tree");
+      tree.set_position(tree_position(i));
+      auto& trunk = tree.add<CapsuleCollider>();
+      trunk.radius = kTrunkRadius;
+      trunk.height = kTrunkHeight;
+      GameObject& crown = scene->create("Crown", &tree);
+      crown.set_local_position({0, kTrunkHeight / 2, 0});
+      crown.add<SphereCollider>().radius = kCrownRadius;
+    }
+    GameObject& o = scene->create("Flyer");
+    o.set_position(kFlyer);
+    o.add<BoxCollider>();
+    flyer = &o.add<Rigidbody>();
+    flyer->set_use_gravity(false);
+    flyer->set_angular_drag(0);
+    flyer->set_angular_velocity(kSpin);
+    scene->fixed_step(kDt);
+  }
+};
+
+struct BareGrove {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> statics;
+  btBoxShape box_shape{btVector3(0.5f, 0.5f, 0.5f)};
+  std::unique_ptr<btRigidBody> flyer;
+
+  BareGrove() {
+    world.setGravity(btVector3(0, 0, 0));
+    world.setForceUpdateAllAabbs(false);
+    add_static(std::make_unique<btBoxShape>(btVector3(50, 0.5f, 50)), {0, -0.5f, 0});
+    for (int i = 0; i < kTrees; ++i) {
+      const Vec3 p = tree_position(i);
+      add_static(std::make_unique<btCapsuleShape>(kTrunkRadius, kTrunkHeight - 2 * kTrunkRadius),
+                 p);
+      add_static(std::make_unique<btSphereShape>(kCrownRadius), p + Vec3(0, kTrunkHeight / 2, 0));
+    }
+    btVector3 inertia;
+    box_shape.calculateLocalInertia(1, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box_shape, inertia);
+    info.m_startWorldTransform.setIdentity();
+    info.m_startWorldTransform.setOrigin(btVector3(kFlyer.x, kFlyer.y, kFlyer.z));
+    flyer = std::make_unique<btRigidBody>(info);
+    flyer->setFlags(0);
+    flyer->setAngularVelocity(btVector3(kSpin.x, kSpin.y, kSpin.z));
+    world.addRigidBody(flyer.get());
+    flyer->forceActivationState(DISABLE_DEACTIVATION);
+  }
+  ~BareGrove() {
+    world.removeRigidBody(flyer.get());
+    for (auto& o : statics) world.removeCollisionObject(o.get());
+  }
+  void add_static(std::unique_ptr<btCollisionShape> shape, Vec3 at) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(shape.get());
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(btVector3(at.x, at.y, at.z));
+    object->setWorldTransform(t);
+    world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::DefaultFilter);
+    object->setActivationState(ISLAND_SLEEPING);
+    shapes.push_back(std::move(shape));
+    statics.push_back(std::move(object));
+  }
+  // The closest static surface straight below the flyer, metres.
+  float ground_distance() const {
+    const btVector3 from = flyer->getWorldTransform().getOrigin();
+    const btVector3 to = from - btVector3(0, 1000, 0);
+    btCollisionWorld::ClosestRayResultCallback down(from, to);
+    down.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
+    down.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as the engine's
+    world.rayTest(from, to, down);
+    return down.m_closestHitFraction * 1000;
+  }
+};
+
+void BM_EngineGroveStepWithRay(benchmark::State& state) {
+  EngineGrove g;
+  auto* physics = g.scene->module<PhysicsWorld>();
+  RaycastHit hit;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        physics->raycast(g.flyer->object().position(), {0, -1, 0}, 1000, hit, g.flyer));
+    g.scene->fixed_step(kDt);
+  }
+  if (std::abs(g.flyer->object().position().y - kFlyer.y) > 1e-3f)
+    state.SkipWithError("the flyer moved off its spot");
+  steps_per_second(state);
+}
+BENCHMARK(BM_EngineGroveStepWithRay);
+
+void BM_BareBulletGroveStepWithRay(benchmark::State& state) {
+  BareGrove g;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(g.ground_distance());
+    g.world.stepSimulation(kDt, 0);
+  }
+  steps_per_second(state);
+}
+BENCHMARK(BM_BareBulletGroveStepWithRay);
+
 // The console report, then each engine figure against its bare Bullet reference.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
@@ -199,6 +344,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   void Finalize() override {
     ratio("BM_EngineStep", "BM_BareBulletStep", "step");
     ratio("BM_EngineRaycast", "BM_BareBulletRaycast", "ray cast");
+    ratio("BM_EngineGroveStepWithRay", "BM_BareBulletGroveStepWithRay", "grove step with a ray");
     ConsoleReporter::Finalize();
   }
 

@@ -3,7 +3,7 @@
 
 #include "flight/addforce.h"
 #include "flight/stick_input.h"
-#include "hud/canvasalpha.h"
+#include "hud/GUImanager.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
@@ -66,7 +66,7 @@ void addforce::pointer_idle_fade() {
     muscounter = 0;
     engine().display().cursor_visible = true;
     set_alpha(kanvasen, 1);
-    hud::canvasalpha = 1;
+    GUImanager::canvasalpha = 1;
   }
   if (muscounter == kIdleFadeSteps) {
     engine().display().cursor_visible = false;

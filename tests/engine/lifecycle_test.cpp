@@ -84,6 +84,19 @@ TEST_F(Lifecycle, LoadDuringAFrameHappensAtItsEnd) {
   EXPECT_EQ(engine.scene()->steps_in_scene(), 0);
 }
 
+TEST_F(Lifecycle, LoadAskedOutsideAFrameWaitsUntilApplied) {
+  scenes[0] = [&](Scene& s) { add_recorder(s, "old"); };
+  scenes[1] = [&](Scene& s) { add_recorder(s, "new"); };
+  ASSERT_TRUE(engine.load_now(0));
+  GameObject* caller = engine.scene()->find("old");
+  engine.request_load(1);  // as a console click into a component does
+  EXPECT_EQ(engine.scene()->find("old"), caller) << "the caller's scene lives on";
+  engine.apply_pending_load();
+  EXPECT_EQ(engine.scene()->build_index(), 1);
+  engine.apply_pending_load();  // nothing pending: nothing happens
+  EXPECT_EQ(count(calls, "new:awake"), 1u);
+}
+
 TEST_F(Lifecycle, FailedLoadKeepsTheOldScene) {
   scenes[0] = [&](Scene& s) { add_recorder(s, "old"); };
   ASSERT_TRUE(engine.load_now(0));

@@ -1,4 +1,7 @@
-// Contact and trigger events, and continuous collision detection.
+// Contact and trigger events, bodies meeting statics that moved, and continuous collision
+// detection.
+
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -98,6 +101,75 @@ TEST_F(PhysicsTest, ATriggerOnTheBodyItselfIsNotEntered) {
   body.set_velocity({1, 0, 0});
   step(10);
   EXPECT_TRUE(log.triggers.empty());
+}
+
+// Static colliders that have sat still for a while are moved or changed in each way a game
+// can; bodies must meet them where they now are, and no longer where they were.
+TEST_F(PhysicsTest, BodiesMeetAStaticWhereItWasMovedOrChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& holder, GameObject& floor)> change;
+    bool still_at_origin;  // the changed floor also lies under the first box
+  };
+  const Case cases[] = {
+      {"object moved",
+       [](GameObject&, GameObject& f) { f.set_position(f.position() + Vec3(20, 0, 0)); }, false},
+      {"parent moved",
+       [](GameObject& h, GameObject&) { h.set_position(h.position() + Vec3(20, 0, 0)); }, false},
+      {"centre changed",
+       [](GameObject&, GameObject& f) {
+         f.get<BoxCollider>()->center = {20, 0, 0};
+       },
+       false},
+      {"size changed",
+       [](GameObject&, GameObject& f) {
+         f.get<BoxCollider>()->size = {48, 1, 4};
+       },
+       true},
+      {"parent scaled",
+       [](GameObject& h, GameObject&) {
+         h.set_local_scale({12, 1, 1});
+       },
+       true},
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    GameObject& holder = scene->create("Holder");
+    holder.set_position({0, 0, z});
+    GameObject& floor = scene->create("Floor", &holder);
+    floor.set_local_position({0, -0.5f, 0});
+    floor.add<BoxCollider>().size = {4, 1, 4};
+    Rigidbody& first = make_box({0, 0.5f, z});
+    step(30);
+    ASSERT_NEAR(first.object().position().y, 0.5f, 0.02f) << c.what;
+    c.change(holder, floor);
+    Rigidbody& second = make_box({20, 1, z});
+    step(40);
+    EXPECT_NEAR(second.object().position().y, 0.5f, 0.02f) << c.what;
+    if (c.still_at_origin)
+      EXPECT_NEAR(first.object().position().y, 0.5f, 0.02f) << c.what;
+    else
+      EXPECT_LT(first.object().position().y, -1) << c.what;
+    z += 10;
+  }
+}
+
+TEST_F(PhysicsTest, AMovedTriggerIsEnteredWhereItNowIs) {
+  GameObject& gate = scene->create("Gate");
+  auto& volume = gate.add<BoxCollider>();
+  volume.size = {2, 2, 2};
+  volume.is_trigger = true;
+  Rigidbody& ball = make_free_box({-5, 0, 0}, Vec3(0.5f));
+  EventLog& log = ball.object().add<EventLog>();
+  step(30);  // idle, the gate ahead
+  gate.set_position({0, 0, 10});
+  ball.set_velocity({10, 0, 0});
+  step(60);  // where the gate was
+  EXPECT_TRUE(log.triggers.empty());
+  ball.object().set_position({-5, 0, 10});
+  step(60);  // where it is
+  ASSERT_EQ(log.triggers.size(), 1u);
+  EXPECT_EQ(log.triggers[0], &gate);
 }
 
 // A 2 cm thin plate at 80 m/s moves 1.6 m a step: the discrete test misses the surface.

@@ -222,5 +222,43 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirObjectAndFields) {
   EXPECT_NEAR(hit.point.y, 1 + 2 + 5, 1e-3);
 }
 
+// As a scene file lists them, colliders join before the body on their object: the body they
+// belong to is known at once, not only after the first step.
+TEST_F(PhysicsTest, AttachedRigidbodyIsKnownAsSoonAsBothHaveJoined) {
+  GameObject& quad = scene->create("Quad");
+  auto& hull = quad.add<BoxCollider>();
+  Rigidbody& body = quad.add<Rigidbody>();
+  body.set_use_gravity(false);
+  GameObject& arm = scene->create("Arm", &quad);
+  arm.set_local_position({2, 0, 0});
+  auto& prop = arm.add<SphereCollider>();
+  auto& sensor = arm.add<SphereCollider>();
+  sensor.is_trigger = true;
+  GameObject& post = scene->create("Post");
+  post.set_position({-2, 0, 0});
+  auto& pole = post.add<CapsuleCollider>();
+  EXPECT_EQ(hull.attached_rigidbody(), &body);
+  EXPECT_EQ(prop.attached_rigidbody(), &body);
+  EXPECT_EQ(sensor.attached_rigidbody(), &body);
+  EXPECT_EQ(pole.attached_rigidbody(), nullptr);
+
+  // Moved under the body, a static belongs to it at once, and the world agrees.
+  post.set_parent(&quad);
+  EXPECT_EQ(pole.attached_rigidbody(), &body);
+  RaycastHit hit;
+  EXPECT_FALSE(ray_down(-2, 0, hit, &body));
+  step();
+  EXPECT_EQ(pole.attached_rigidbody(), &body);
+
+  // Out of the world, neither side is attached.
+  hull.set_enabled(false);
+  EXPECT_EQ(hull.attached_rigidbody(), nullptr);
+  body.set_enabled(false);
+  Collider* const below[] = {&prop, &sensor, &pole};
+  for (Collider* c : below) EXPECT_EQ(c->attached_rigidbody(), nullptr);
+  ASSERT_TRUE(ray_down(-2, 0, hit, &body));  // the pole is static again
+  EXPECT_EQ(hit.collider, &pole);
+}
+
 }  // namespace
 }  // namespace uptilt::test

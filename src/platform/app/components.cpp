@@ -1,6 +1,11 @@
 #include "platform/app/components.h"
 
+#include "cameras/camera_lookat.h"
+#include "course/generatorscript.h"
 #include "flight/addforce.h"
+#include "hud/GUImanager.h"
+#include "misc/Windows8Handler.h"
+#include "misc/force.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
@@ -45,8 +50,14 @@ void register_components(ComponentRegistry& r) {
   r.add<joystick_left>();
   r.add<joystick_right>();
   r.add<addforce>();
+  r.add<generatorscript>();
+  r.add<GUImanager>();
+  r.add<camera_lookat>();
+  r.add<force>();
 }
 
-void register_class_operations(Engine&) {}
+void register_class_operations(Engine& engine) {
+  register_windows8handler(engine);
+}
 
 }  // namespace uptilt

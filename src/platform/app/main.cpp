@@ -10,6 +10,7 @@
 #include "platform/app/components.h"
 #include "platform/app/headless_loop.h"
 #include "platform/app/options.h"
+#include "platform/app/window_game.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
@@ -78,9 +79,9 @@ int main(int argc, char** argv) {
   // A scene that cannot be built has been reported by the log; nothing half-built runs.
   if (!engine.load_now(options.scene.value_or(0), &error)) return 1;
 
-  if (!options.headless)
-    engine.log().info("no window backend yet: running without a window, console on standard input");
-  const int status = run_headless(engine, input, options.frame_time, std::cin, std::cout);
+  const int status = options.headless
+                         ? run_headless(engine, input, options.frame_time, std::cin, std::cout)
+                         : run_window(engine, options);
 
   // A normal end makes every write durable.
   if (!prefs.flush(&error)) {

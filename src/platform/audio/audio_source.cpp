@@ -52,6 +52,7 @@ void AudioSource::inspect(Inspector& v) {
   v.field("loop", loop);
   v.field("clip", clip);
   v.field("play_on_awake", play_on_awake);
+  v.field("spatial", spatial);
   set_volume(volume_);
   set_pitch(pitch_);
 }

@@ -19,6 +19,9 @@ class AudioSource : public Component {
   bool loop = false;
   bool play_on_awake = true;  // plays whenever the source becomes active and enabled
   std::string clip;           // name of a synthesised clip
+  // Heard from the object's place, fading with distance; false: heard beside the listener at
+  // full volume wherever it is (race signals).
+  bool spatial = true;
 
   float volume() const { return volume_; }
   float pitch() const { return pitch_; }

@@ -37,6 +37,9 @@ std::string Console::execute(std::string_view line) {
   } catch (const std::exception& e) {
     reply = Json{{"ok", false}, {"error", std::string("internal error: ") + e.what()}};
   }
+  // A reload asked for by a button, a slider or a call happens once the command is done, as at
+  // the end of a frame: the widget that asked is never destroyed under its own call.
+  engine_.apply_pending_load();
   return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

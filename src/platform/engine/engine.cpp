@@ -14,13 +14,6 @@ void Engine::add_modules(Scene& scene) const {
   for (const auto& factory : module_factories_) factory(scene);
 }
 
-void Engine::request_load(int index) {
-  if (in_frame_)
-    pending_load_ = index;
-  else
-    load_now(index, &last_load_error_);
-}
-
 bool Engine::load_now(int index, std::string* error) {
   std::string why;
   std::unique_ptr<Scene> next = builder_ ? builder_(*this, index, why) : nullptr;
@@ -67,12 +60,15 @@ void Engine::run_frame(float frame_seconds) {
 
 void Engine::end_frame() {
   if (scene_) scene_->flush_destroyed();
-  if (pending_load_ >= 0) {
-    const int index = pending_load_;
-    pending_load_ = -1;
-    in_frame_ = false;
-    load_now(index, &last_load_error_);
-  }
+  in_frame_ = false;
+  apply_pending_load();
+}
+
+void Engine::apply_pending_load() {
+  if (pending_load_ < 0 || in_frame_) return;
+  const int index = pending_load_;
+  pending_load_ = -1;
+  load_now(index, &last_load_error_);
 }
 
 void Engine::register_static_operation(std::string class_name, std::string operation,

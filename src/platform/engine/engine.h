@@ -53,13 +53,16 @@ class Engine {
   // Called by scene builders: every registered module for a new scene.
   void add_modules(Scene& scene) const;
   Scene* scene() const { return scene_.get(); }
-  // Loads at the end of the current frame (or at once outside a frame).
-  void request_load(int index);
+  // Loads at the end of the current frame. Outside a frame (a host or console call into a
+  // component) it waits for apply_pending_load, so the caller's objects outlive its call.
+  void request_load(int index) { pending_load_ = index; }
   void request_reload() { request_load(scene_ ? scene_->build_index() : 0); }
   // Builds the new scene; on success destroys the old one and starts the new; on failure the
   // old scene stays and `error` says why.
   bool load_now(int index, std::string* error = nullptr);
-  // The error of the last failed load requested during a frame, empty when none.
+  // Carries out a load requested outside a frame; nothing when none is pending.
+  void apply_pending_load();
+  // The error of the last failed requested load, empty when none.
   const std::string& last_load_error() const { return last_load_error_; }
 
   // Runs one frame of `frame_seconds` of unscaled time.

@@ -245,6 +245,7 @@ void Scene::flush_destroyed() {
   // Parents are destroyed with their children: drop children first so no dangling parent.
   std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
   std::erase(components_, nullptr);
+  std::erase(pending_start_, nullptr);
 }
 
 }  // namespace uptilt

@@ -36,7 +36,11 @@ void Collider::on_disable() {
 }
 
 Rigidbody* Collider::attached_rigidbody() const {
-  return state_ && state_->owner ? state_->owner->rb : nullptr;
+  // Worked out from the hierarchy, not from the world's last sync: right from the moment both
+  // have joined, and right after a move under or away from a body.
+  if (!state_) return nullptr;
+  const detail::BodyState* owner = detail::WorldImpl::find_owner(*this);
+  return owner ? owner->rb : nullptr;
 }
 
 void BoxCollider::inspect(Inspector& in) {

@@ -45,7 +45,9 @@ class Collider : public Component {
   virtual ColliderKind kind() const = 0;
   // World-space box around the collider at its object's current pose.
   virtual Bounds bounds() const = 0;
-  // The body this collider belongs to, or null when it is static or out of the world.
+  // The body this collider belongs to: the nearest simulated Rigidbody on its object or above
+  // it, once both are in a world (right after a scene load, before any step, and at once after
+  // a move under or away from a body). Null when it is static or out of the world.
   Rigidbody* attached_rigidbody() const;
 
  protected:

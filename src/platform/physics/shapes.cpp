@@ -113,44 +113,6 @@ BuiltShape terrain_shape(const TerrainCollider& c) {
 
 }  // namespace
 
-ShapeKey make_key(const Collider& c) {
-  ShapeKey k;
-  k.kind = c.kind();
-  k.trigger = c.is_trigger;
-  k.center = c.center;
-  switch (c.kind()) {
-    case ColliderKind::box:
-      k.dims = Vec4(static_cast<const BoxCollider&>(c).size, 0);
-      break;
-    case ColliderKind::sphere:
-      k.dims.x = static_cast<const SphereCollider&>(c).radius;
-      break;
-    case ColliderKind::capsule: {
-      const auto& cap = static_cast<const CapsuleCollider&>(c);
-      k.dims = Vec4(cap.radius, cap.height, static_cast<float>(cap.axis()), 0);
-      break;
-    }
-    case ColliderKind::mesh: {
-      const auto& m = static_cast<const MeshCollider&>(c);
-      k.data = m.vertices.data();
-      k.data2 = m.indices.data();
-      k.data_size = m.vertices.size() + m.indices.size();
-      k.revision = m.revision();
-      break;
-    }
-    case ColliderKind::terrain:
-      if (const Terrain* t = static_cast<const TerrainCollider&>(c).terrain()) {
-        k.dims = Vec4(t->size, static_cast<float>(t->side()));
-        k.data = t;
-        k.data2 = t->heights.data();
-        k.data_size = t->heights.size();
-        k.revision = t->revision();
-      }
-      break;
-  }
-  return k;
-}
-
 BuiltShape build_shape(const Collider& c) {
   switch (c.kind()) {
     case ColliderKind::box:

@@ -124,7 +124,7 @@ void WorldImpl::rebuild_body(BodyState& bs) {
   for (auto& cs : colliders) {
     if (cs->owner != &bs || !cs->part) continue;
     Collider& c = *cs->collider;
-    cs->key = make_key(c);
+    cs->key = make_key(c, cs->kind);
     cs->seen_revision = relative_revision(*cs);
     BuiltShape s = build_shape(c);
     if (!s.shape) continue;

@@ -1,5 +1,6 @@
 // Colliders joining and leaving the world, which body owns which collider, and keeping the
-// Bullet objects in step with the scene objects (moves, size changes).
+// Bullet objects in step with the scene objects (moves, size changes). Fields and transforms are
+// not announced, so every sync compares them for every collider: one pass over `watches`.
 
 #include <algorithm>
 
@@ -31,6 +32,7 @@ void WorldImpl::add_collider(Collider& c) {
   if (c.state_) return;
   auto cs = std::make_unique<ColliderState>();
   cs->collider = &c;
+  cs->kind = c.kind();
   cs->ref.id = next_id++;
   cs->ref.object = &c.object();
   cs->ref.collider = &c;
@@ -45,6 +47,8 @@ void WorldImpl::remove_collider(Collider& c) {
   if (cs->object) world.removeCollisionObject(cs->object.get());
   if (cs->part && cs->owner) cs->owner->dirty = true;
   c.state_.set(nullptr);
+  std::erase_if(watches, [cs](const OwnWatch& w) { return w.state == cs; });
+  std::erase(part_states, cs);
   std::erase_if(colliders, [cs](const auto& p) { return p.get() == cs; });
 }
 
@@ -69,13 +73,27 @@ void WorldImpl::resolve_owners() {
     }
     if (!cs.part && !cs.object) rebuild_own_object(cs);
   }
+  sort_for_sync();
+}
+
+void WorldImpl::sort_for_sync() {
+  watches.clear();
+  part_states.clear();
+  for (auto& p : colliders) {
+    ColliderState& cs = *p;
+    if (cs.part)
+      part_states.push_back(&cs);
+    else
+      watches.push_back(
+          {cs.collider, &cs.collider->object(), &cs, cs.key, cs.seen_revision, cs.kind});
+  }
 }
 
 void WorldImpl::rebuild_own_object(ColliderState& cs) {
   if (cs.object) world.removeCollisionObject(cs.object.get());
   cs.object.reset();
   Collider& c = *cs.collider;
-  cs.key = make_key(c);
+  cs.key = make_key(c, cs.kind);
   cs.built = build_shape(c);
   cs.seen_revision = c.object().transform_revision();
   cs.seen_scale = glm::abs(c.object().lossy_scale());
@@ -92,6 +110,8 @@ void WorldImpl::rebuild_own_object(ColliderState& cs) {
     world.addCollisionObject(cs.object.get(), kTriggerGroup, kDynamicGroup | kKinematicGroup);
   else
     world.addCollisionObject(cs.object.get(), kStaticGroup, kDynamicGroup);
+  // Asleep, Bullet leaves its bounds alone every step; place_own_object updates them on a move.
+  cs.object->setActivationState(ISLAND_SLEEPING);
 }
 
 void WorldImpl::place_own_object(ColliderState& cs) {
@@ -109,31 +129,40 @@ void WorldImpl::place_own_object(ColliderState& cs) {
   if (cs.object->getBroadphaseHandle()) world.updateSingleAabb(cs.object.get());
 }
 
+void WorldImpl::sync_part(ColliderState& cs) {
+  if (const uint32_t rev = relative_revision(cs); rev != cs.seen_revision) {
+    cs.seen_revision = rev;
+    cs.owner->dirty = true;
+    topology_dirty = true;  // it may have been moved out from under its body
+  } else if (!key_matches(*cs.collider, cs.kind, cs.key)) {
+    cs.owner->dirty = true;
+  }
+}
+
+void WorldImpl::sync_own(ColliderState& cs) {
+  const Collider& c = *cs.collider;
+  const GameObject& o = c.object();
+  if (const uint32_t rev = o.transform_revision(); rev != cs.seen_revision) {
+    cs.seen_revision = rev;
+    if (find_owner(c) != cs.owner) topology_dirty = true;
+    if (glm::abs(o.lossy_scale()) != cs.seen_scale || !(make_key(c, cs.kind) == cs.key))
+      rebuild_own_object(cs);
+    else if (cs.object)
+      place_own_object(cs);
+  } else if (!(make_key(c, cs.kind) == cs.key)) {
+    rebuild_own_object(cs);
+  }
+}
+
 void WorldImpl::sync() {
   if (topology_dirty) resolve_owners();
-  for (auto& p : colliders) {
-    ColliderState& cs = *p;
-    const Collider& c = *cs.collider;
-    if (cs.part) {
-      if (relative_revision(cs) != cs.seen_revision) {
-        cs.seen_revision = relative_revision(cs);
-        cs.owner->dirty = true;
-        topology_dirty = true;  // it may have been moved out from under its body
-      } else if (!(make_key(c) == cs.key)) {
-        cs.owner->dirty = true;
-      }
+  for (ColliderState* cs : part_states) sync_part(*cs);
+  for (OwnWatch& w : watches) {
+    if (w.object->transform_revision() == w.revision && key_matches(*w.collider, w.kind, w.key))
       continue;
-    }
-    if (!(make_key(c) == cs.key)) {
-      rebuild_own_object(cs);
-    } else if (const uint32_t rev = c.object().transform_revision(); rev != cs.seen_revision) {
-      cs.seen_revision = rev;
-      if (find_owner(c) != cs.owner) topology_dirty = true;
-      if (glm::abs(c.object().lossy_scale()) != cs.seen_scale)
-        rebuild_own_object(cs);
-      else if (cs.object)
-        place_own_object(cs);
-    }
+    sync_own(*w.state);
+    w.revision = w.state->seen_revision;
+    w.key = w.state->key;
   }
   if (topology_dirty) resolve_owners();
   for (auto& bs : bodies) sync_body(*bs);

@@ -18,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_key.h"
 
 namespace uptilt::detail {
 
@@ -56,20 +57,6 @@ struct ObjectRef {
   bool trigger = false;
 };
 
-// A collider's values that decide its Bullet shape; any change rebuilds the shape.
-struct ShapeKey {
-  ColliderKind kind = ColliderKind::box;
-  bool trigger = false;
-  Vec3 center{0};
-  Vec4 dims{0};
-  const void* data = nullptr;
-  const void* data2 = nullptr;
-  size_t data_size = 0;
-  uint32_t revision = 0;
-  bool operator==(const ShapeKey&) const = default;
-};
-ShapeKey make_key(const Collider& c);
-
 // One collider's Bullet shape, with what keeps it alive.
 struct BuiltShape {
   std::unique_ptr<btTriangleMesh> mesh;  // before shape: the shape refers to it
@@ -84,8 +71,9 @@ BuiltShape build_shape(const Collider& c);
 
 struct ColliderState {
   Collider* collider = nullptr;
-  BodyState* owner = nullptr;  // the body above it, if any
-  bool part = false;           // a solid part of owner's shape, with no object of its own
+  ColliderKind kind = ColliderKind::box;  // the collider's class never changes
+  BodyState* owner = nullptr;             // the body above it, if any
+  bool part = false;  // a solid part of owner's shape, with no object of its own
   ShapeKey key;
   // Own collision object (static colliders, triggers, meshes, terrains).
   BuiltShape built;
@@ -93,6 +81,18 @@ struct ColliderState {
   ObjectRef ref;
   uint32_t seen_revision = 0;  // own object: its transform revision; part: relative to owner
   Vec3 seen_scale{1};
+};
+
+// What sync compares for a collider with its own Bullet object, copied from its state. These
+// sit in one array, so a pass over an unchanged scene reads the array, each collider's fields
+// and each object's transform revision, and no other memory.
+struct OwnWatch {
+  const Collider* collider = nullptr;
+  const GameObject* object = nullptr;
+  ColliderState* state = nullptr;
+  ShapeKey key;           // state->key
+  uint32_t revision = 0;  // state->seen_revision
+  ColliderKind kind = ColliderKind::box;
 };
 
 struct BodyState {
@@ -137,6 +137,9 @@ struct WorldImpl {
 
   std::vector<std::unique_ptr<BodyState>> bodies;
   std::vector<std::unique_ptr<ColliderState>> colliders;  // in joining order
+  // The colliders sorted by how sync checks them, remade by resolve_owners.
+  std::vector<OwnWatch> watches;            // with their own object, in joining order
+  std::vector<ColliderState*> part_states;  // parts of a body's shape
   bool topology_dirty = false;  // which body owns which collider is to be worked out again
   uint32_t next_id = 1;
 
@@ -149,7 +152,10 @@ struct WorldImpl {
   void remove_collider(Collider& c);
   // Brings the Bullet world up to date with the objects; before every step and ray cast.
   void sync();
+  void sync_part(ColliderState& cs);
+  void sync_own(ColliderState& cs);  // after sync saw a change
   void resolve_owners();
+  void sort_for_sync();
   void rebuild_own_object(ColliderState& cs);
   void place_own_object(ColliderState& cs);
   static BodyState* find_owner(const Collider& c);

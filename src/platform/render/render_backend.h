@@ -16,6 +16,9 @@ class RenderBackend {
   // Draws one frame of `scene` (null between scenes: clears the screen) with its cameras, lights,
   // meshes and canvases; applies and clears the requests in `display`.
   virtual void draw_frame(const Scene* scene, Display& display) = 0;
+  // Ends the frame after the UI has been drawn over it and before the buffers are swapped:
+  // a requested screenshot is taken here, so it shows the UI too.
+  virtual void finish_frame() {}
   // Asks for a PNG of the next drawn frame at `path`. False with a reason when this backend
   // draws nothing.
   virtual bool request_screenshot(const std::string& path, std::string& error) = 0;

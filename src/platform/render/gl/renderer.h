@@ -1,0 +1,162 @@
+#pragma once
+// The OpenGL renderer behind GlRenderBackend. Index of its files:
+//   renderer.cpp         frame set-up, the cameras, the window blit, screenshots
+//   renderer_draw.cpp    the passes of one camera: sky, opaque, transparent, halos; the sun's
+//                        shadow map
+//   renderer_post.cpp    motion blur, terrain meshes, 2D image textures
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/display.h"
+#include "platform/render/gl/atmosphere.h"
+#include "platform/render/gl/frustum.h"
+#include "platform/render/gl/gpu_resources.h"
+#include "platform/render/gl/program.h"
+#include "platform/render/gl/quality.h"
+#include "platform/render/gl/scene_view.h"
+
+namespace uptilt {
+class Image2D;
+class Log;
+class Scene;
+}  // namespace uptilt
+
+namespace uptilt::gl {
+
+// Counts of the last drawn frame.
+struct FrameStats {
+  int cameras = 0;
+  int draw_calls = 0;
+  int terrain_chunks = 0;
+  int64_t triangles = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();  // needs a current GL 3.3 core context
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  const std::string& init_error() const { return init_error_; }
+
+  void draw_frame(const Scene* scene, Display& display);
+  void finish_frame();
+  void request_screenshot(const std::string& path) { screenshot_path_ = path; }
+  bool screenshot_pending() const { return !screenshot_path_.empty(); }
+  void set_window_size(int width, int height);
+  unsigned texture_for(const Image2D& image);
+  bool read_frame(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  const FrameStats& stats() const { return stats_; }
+  const QualitySettings& quality() const { return quality_; }
+  int max_samples() const { return max_samples_; }
+  const std::string& last_error() const { return last_error_; }
+
+ private:
+  // One camera's matrices and settings for the passes.
+  struct View {
+    const CameraItem* camera = nullptr;
+    Mat4 view{1}, proj{1}, view_proj{1}, sky_inv{1};
+    Frustum frustum;
+    Vec3 position{0};
+    float far = 1000;              // of the projection, metres: the terrain reaches it
+    float object_distance = 1000;  // meshes further away are left out (the quality's distance)
+    bool orthographic = false;
+    int x = 0, y = 0, width = 1, height = 1;  // viewport, pixels
+  };
+  struct TerrainMesh {
+    const Terrain* terrain = nullptr;
+    uint32_t revision = 0;
+    uint64_t checksum = 0;
+    int stride = 0;
+    float hills = 0;
+    Vec3 corner{0};
+    GpuMesh mesh;
+    std::vector<TerrainChunk> chunks;
+    int64_t last_used = 0;
+  };
+  struct CameraHistory {
+    const Camera* camera = nullptr;
+    Mat4 view_proj{1};
+    Vec3 position{0};
+    int64_t frame = -1;
+  };
+  struct ImageTexture {
+    uint64_t image = 0;
+    GLuint texture = 0;
+    uint32_t revision = 0;
+    int width = 0, height = 0;
+    int64_t last_used = 0;
+  };
+
+  bool build_programs();
+  bool setup_view(const CameraItem& camera, View& view) const;
+  void draw_camera(const View& view);
+  void bind_scene_textures();
+  void draw_sky(const View& view);
+  void draw_opaque(const View& view);
+  void draw_transparent(const View& view);
+  void draw_halos(const View& view);
+  void draw_item(const DrawItem& item, int shadow_variant, const View& view);
+  void set_scene_uniforms(const Program& program, const View& view);
+  void render_shadow_map(const View& focus);
+  void apply_motion_blur(const View& view, CameraHistory& history);
+  CameraHistory& history_for(const Camera* camera);
+  const TerrainMesh* terrain_mesh(const TerrainItem& item);
+  void write_screenshot();
+
+  std::string init_error_;
+  std::string last_error_;
+  Log* log_ = nullptr;
+  int max_samples_ = 0;
+  int window_width_ = 0, window_height_ = 0;
+  int64_t frame_ = 0;
+  const Scene* last_scene_ = nullptr;
+  float time_ = 0;
+  QualitySettings quality_;
+  FrameStats stats_;
+  Atmosphere atmosphere_;
+  SceneView scene_;
+
+  // Materials and shadow filters are compiled into their programs (software GL pays for every
+  // branch a shader holds), so those programs are built on first use: meshes by material and
+  // shadow variant, the terrain by shadow variant.
+  static constexpr int kShadowVariants = 4;  // 0, 1, 4 and 9 taps
+  Program* mesh_program(TextureId material, int shadow_variant);
+  Program* terrain_program(int shadow_variant);
+  int shadow_variant(const View& view) const;
+  // Makes `program` current, with this view's uniforms set once per view.
+  void use(Program& program, const View& view);
+  std::array<std::unique_ptr<Program>, kTextureCount * kShadowVariants> mesh_programs_;
+  std::array<std::unique_ptr<Program>, kShadowVariants> terrain_programs_;
+  uint64_t view_stamp_ = 0;
+  Program sky_program_, shadow_program_, blur_program_, halo_program_;
+  GLuint empty_vao_ = 0;
+  GLuint grass_detail_ = 0, noise_ = 0;  // detail_textures.h
+  std::array<GpuMesh, 6> primitives_;
+  RenderTargets targets_;
+  ShadowMap shadow_map_;
+  bool shadows_on_ = false;
+  Mat4 shadow_matrix_{1};
+  float shadow_bias_ = 0;
+
+  std::vector<std::unique_ptr<TerrainMesh>> terrain_meshes_;  // stable addresses
+  std::vector<const TerrainMesh*> frame_terrains_;
+  std::vector<uint32_t> order_;  // item indices sorted for a pass
+  std::vector<float> keys_;      // sort keys by item index
+  std::vector<std::pair<float, uint32_t>> chunk_order_;  // terrain chunks by squared distance
+  std::array<CameraHistory, 16> history_{};
+  std::vector<ImageTexture> images_;
+
+  std::string screenshot_path_;
+  std::vector<uint8_t> readback_;
+};
+
+}  // namespace uptilt::gl

@@ -1,0 +1,167 @@
+// Geometry made on the CPU: the primitives' shapes and windings, the terrain mesh against the
+// terrain's own heights, and frustum culling.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/physics/terrain.h"
+#include "platform/render/gl/frustum.h"
+#include "platform/render/gl/mesh_data.h"
+
+namespace uptilt::gl {
+namespace {
+
+// Every triangle must wind counter-clockwise seen from the side its vertex normals point to.
+void expect_outward_winding(const MeshData& m, const char* what) {
+  ASSERT_EQ(m.indices.size() % 3, 0u) << what;
+  int wrong = 0;
+  for (size_t i = 0; i < m.indices.size(); i += 3) {
+    const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                 &c = m.vertices[m.indices[i + 2]];
+    const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::length(face) < 1e-9f) continue;  // a pole's sliver
+    if (glm::dot(face, a.normal + b.normal + c.normal) <= 0) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << what;
+}
+
+struct Shape {
+  Primitive primitive;
+  Vec3 min, max;  // documented extents
+};
+
+class PrimitiveShape : public testing::TestWithParam<Shape> {};
+
+TEST_P(PrimitiveShape, HasItsDocumentedSizeAndOutwardFaces) {
+  const Shape& s = GetParam();
+  const MeshData m = build_primitive(s.primitive);
+  ASSERT_FALSE(m.vertices.empty());
+  Vec3 lo{1e9f}, hi{-1e9f};
+  for (const Vertex& v : m.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+    EXPECT_NEAR(glm::length(v.normal), 1, 1e-4);
+  }
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(lo[k], s.min[k], 1e-3) << primitive_name(s.primitive) << " axis " << k;
+    EXPECT_NEAR(hi[k], s.max[k], 1e-3) << primitive_name(s.primitive) << " axis " << k;
+  }
+  expect_outward_winding(m, std::string(primitive_name(s.primitive)).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, PrimitiveShape,
+    testing::Values(Shape{Primitive::box, Vec3{-0.5f}, Vec3{0.5f}},
+                    Shape{Primitive::sphere, Vec3{-0.5f}, Vec3{0.5f}},
+                    Shape{Primitive::cylinder, Vec3{-0.5f}, Vec3{0.5f}},
+                    Shape{Primitive::cone, Vec3{-0.5f}, Vec3{0.5f}},
+                    Shape{Primitive::plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
+                    Shape{Primitive::torus, {-0.5f, -0.125f, -0.5f}, {0.5f, 0.125f, 0.5f}}),
+    [](const testing::TestParamInfo<Shape>& p) { return std::string(primitive_name(p.param.primitive)); });
+
+TEST(PrimitiveShape, ConeTipIsUpAndPlaneFacesUp) {
+  const MeshData cone = build_primitive(Primitive::cone);
+  float top_radius = 0;
+  for (const Vertex& v : cone.vertices)
+    if (v.position.y > 0.49f) top_radius = std::max(top_radius, std::hypot(v.position.x, v.position.z));
+  EXPECT_LT(top_radius, 1e-4);
+  for (const Vertex& v : build_primitive(Primitive::plane).vertices)
+    EXPECT_EQ(v.normal, Vec3(0, 1, 0));
+}
+
+class TerrainMesh : public testing::Test {
+ protected:
+  TerrainMesh() {
+    terrain.size = {200, 30, 100};
+    terrain.resolution = 65;
+    terrain.fill([](float x, float z) { return 0.5f + 0.4f * std::sin(x * 0.05f) * std::cos(z * 0.08f); });
+  }
+  Terrain terrain;
+  const Vec3 corner{-100, -5, 20};
+};
+
+TEST_F(TerrainMesh, VerticesLieOnTheTerrainSurface) {
+  for (int stride : {1, 2}) {
+    const TerrainMeshData t = build_terrain_mesh(terrain, corner, stride, 16, 0);
+    const size_t side = static_cast<size_t>((terrain.side() - 1) / stride + 1);
+    ASSERT_EQ(t.mesh.vertices.size(), side * side) << "stride " << stride;
+    const int n = terrain.side();
+    const float dx = terrain.size.x / static_cast<float>(n - 1);
+    const float dz = terrain.size.z / static_cast<float>(n - 1);
+    for (size_t i = 0; i < t.mesh.vertices.size(); i += 7) {
+      // Vertex (ix, iz) stands on sample (ix × stride, iz × stride).
+      const int ix = static_cast<int>(i % side) * stride, iz = static_cast<int>(i / side) * stride;
+      const Vec3 want = corner + Vec3{ix * dx, terrain.heights[static_cast<size_t>(iz) * n + ix] *
+                                                   terrain.size.y,
+                                      iz * dz};
+      const Vec3 p = t.mesh.vertices[i].position;
+      EXPECT_NEAR(glm::length(p - want), 0, 1e-3) << "stride " << stride << " vertex " << i;
+    }
+    EXPECT_NEAR(t.mesh.vertices.back().position.x, corner.x + terrain.size.x, 1e-3);
+    EXPECT_NEAR(t.mesh.vertices.back().position.z, corner.z + terrain.size.z, 1e-3);
+    expect_outward_winding(t.mesh, "terrain");
+  }
+}
+
+TEST_F(TerrainMesh, NormalsFollowTheSlope) {
+  // A ramp rising 30 m over its 200 m along x.
+  terrain.fill([](float x, float) { return x / 200; });
+  const TerrainMeshData t = build_terrain_mesh(terrain, corner, 2, 16, 0);
+  const Vec3 want = glm::normalize(Vec3{-30.0f / 200, 1, 0});
+  for (const Vertex& v : t.mesh.vertices) EXPECT_NEAR(glm::dot(v.normal, want), 1, 1e-5);
+}
+
+TEST_F(TerrainMesh, ChunksCoverEveryCellOnceAndBoundTheirVertices) {
+  const TerrainMeshData t = build_terrain_mesh(terrain, corner, 1, 16, 0);
+  ASSERT_EQ(t.chunks.size(), 16u);  // 64 cells a side in chunks of 16
+  uint32_t next = 0;
+  for (const TerrainChunk& c : t.chunks) {
+    EXPECT_EQ(c.first_index, next);
+    next += c.index_count;
+    for (uint32_t i = c.first_index; i < c.first_index + c.index_count; ++i) {
+      const Vec3 p = t.mesh.vertices[t.mesh.indices[i]].position;
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, c.min)) && glm::all(glm::lessThanEqual(p, c.max)));
+    }
+  }
+  EXPECT_EQ(next, 64u * 64u * 6u);
+  EXPECT_EQ(next, t.mesh.indices.size());
+}
+
+TEST_F(TerrainMesh, SkirtContinuesTheEdgesOutwardsAndFacesUp) {
+  float edge_top = -1e9f;
+  for (float h : terrain.heights) edge_top = std::max(edge_top, corner.y + h * terrain.size.y);
+  for (float hills : {0.0f, 40.0f}) {
+    const TerrainMeshData t = build_terrain_mesh(terrain, corner, 1, 16, 2000, hills);
+    ASSERT_EQ(t.chunks.size(), 17u);
+    const TerrainChunk& skirt = t.chunks.back();
+    EXPECT_NEAR(skirt.min.x, corner.x - 2000, 1e-3);
+    EXPECT_NEAR(skirt.max.z, corner.z + terrain.size.z + 2000, 1e-3);
+    if (hills > 0)
+      EXPECT_GT(skirt.max.y, edge_top + hills * 0.5f);
+    else
+      EXPECT_LE(skirt.max.y, edge_top + 1e-3f);
+    MeshData apron;
+    apron.vertices = t.mesh.vertices;
+    apron.indices.assign(t.mesh.indices.begin() + skirt.first_index, t.mesh.indices.end());
+    expect_outward_winding(apron, "skirt");
+    for (uint32_t i : apron.indices) EXPECT_GT(t.mesh.vertices[i].normal.y, 0.5f);
+  }
+}
+
+TEST(Frustum, KeepsWhatTheViewCanSee) {
+  const Mat4 vp = glm::perspective(glm::radians(60.0f), 16.0f / 9, 0.1f, 100.0f) *
+                  glm::lookAt(Vec3{0}, Vec3{0, 0, -1}, Vec3{0, 1, 0});
+  const Frustum f(vp);
+  EXPECT_TRUE(f.sphere_visible({0, 0, -10}, 1));
+  EXPECT_FALSE(f.sphere_visible({0, 0, 10}, 1));     // behind
+  EXPECT_FALSE(f.sphere_visible({0, 0, -120}, 1));   // beyond far
+  EXPECT_TRUE(f.sphere_visible({0, 0, -100.5f}, 1)); // touching far
+  EXPECT_FALSE(f.sphere_visible({30, 0, -10}, 1));   // off to the side
+  EXPECT_TRUE(f.box_visible({-1, -1, -50}, {1, 1, -40}));
+  EXPECT_FALSE(f.box_visible({-1, -1, 5}, {1, 1, 8}));
+  EXPECT_TRUE(f.box_visible({-500, -1, -500}, {500, 1, 500}));  // around the eye
+}
+
+}  // namespace
+}  // namespace uptilt::gl
