@@ -41,6 +41,23 @@ extra = [
          {"name": "Roof", "position": [0, 22.8, 0], "scale": [4, 2, 4],
           "components": [{"type": "MeshRenderer", "primitive": "cone", "color": [0.75, 0.1, 0.1, 1]}]}]},
 ]
+# Rocks along the shore and a rowing boat moored at the pier; drawn only, nothing to hit.
+from flight_scene import renderer, r3
+random.seed(77)
+shore_rocks = []
+while len(shore_rocks) < 14:
+    a = random.uniform(0, 360)
+    x, z = 128 * math.sin(math.radians(a)), 128 * math.cos(math.radians(a))
+    if all((x - g[0]) ** 2 + (z - g[1]) ** 2 > 30 ** 2 for g in gates) and (x - pier_x) ** 2 + (z - pier_z) ** 2 > 40 ** 2:
+        shore_rocks.append((x, z, random.uniform(1.0, 2.4)))
+for i, ((x, z, s), h) in enumerate(zip(shore_rocks, heights(terrain, [(r[0], r[1]) for r in shore_rocks])), start=1):
+    extra.append({"name": f"Rock {i}", "position": r3([x, max(h, -0.6), z]), "euler": [0, (i * 67) % 360, 0],
+                  "scale": r3([s * 1.3, s * 0.8, s]), "components": [renderer("sphere", [0.52, 0.5, 0.47, 1], "rock")]})
+boat = {"name": "Boat", "position": [-108, 0.15, 95], "euler": [0, 210, 0], "children": [
+    {"name": "Hull", "scale": [1.3, 0.45, 3.6], "components": [renderer("sphere", [0.92, 0.92, 0.88, 1], "planks")]},
+    {"name": "Stripe", "position": [0, 0.12, 0], "scale": [1.34, 0.06, 3.5], "components": [renderer("sphere", [0.1, 0.35, 0.7, 1])]},
+    {"name": "Seat", "position": [0, 0.2, 0.3], "scale": [1.1, 0.06, 0.3], "components": [renderer("box", [0.55, 0.4, 0.25, 1], "planks")]}]}
+extra.append(boat)
 scene = flight_scene("island", terrain, start, round(h0, 1), gates, palms, extra_objects=extra, light=1.15,
-                     water_level=0.0)
+                     water_level=0.0, palms=True)
 write_scene(scene, sys.argv[1])

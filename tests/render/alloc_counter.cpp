@@ -1,26 +1,57 @@
 #include "alloc_counter.h"
 
-#include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int64_t> allocations{0};
+// Every form of the global operator new and delete is replaced, so that libraries mixing forms
+// (LLVM in the GL driver allocates with nothrow new) pair with a matching delete.
 
-void* allocate(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-  if (void* p = std::malloc(size ? size : 1)) return p;
+namespace {
+
+// Per thread: GL drivers allocate on worker threads of their own.
+thread_local int64_t allocations = 0;
+thread_local int counting = 0;
+
+void* try_allocate(std::size_t size, std::size_t align = 0) {
+  if (counting) ++allocations;
+  if (size == 0) size = 1;
+  if (align <= alignof(std::max_align_t)) return std::malloc(size);
+  return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+
+void* allocate(std::size_t size, std::size_t align = 0) {
+  if (void* p = try_allocate(size, align)) return p;
   throw std::bad_alloc();
 }
+
 }  // namespace
 
-void* operator new(std::size_t size) {
-  return allocate(size);
+void* operator new(std::size_t n) {
+  return allocate(n);
 }
-void* operator new[](std::size_t size) {
-  return allocate(size);
+void* operator new[](std::size_t n) {
+  return allocate(n);
 }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  return try_allocate(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  return try_allocate(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  return allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return try_allocate(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return try_allocate(n, static_cast<std::size_t>(a));
+}
+
 void operator delete(void* p) noexcept {
   std::free(p);
 }
@@ -33,24 +64,41 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
-
-// Mesa and X keep some of their start-up allocations until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX_mesa\nleak:libX11\nleak:_dri.so\nleak:libLLVM\nleak:libSDL2\n"
-         "leak:libglapi\nleak:libxcb\n";
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  std::free(p);
 }
 
 namespace uptilt::test {
 
-AllocationCounter::AllocationCounter() {
-  allocations = 0;
-  counting = true;
+AllocationCounter::AllocationCounter() : start_(allocations) {
+  ++counting;
 }
 AllocationCounter::~AllocationCounter() {
-  counting = false;
+  --counting;
 }
 int64_t AllocationCounter::count() const {
-  return allocations.load();
+  return allocations - start_;
 }
 
 }  // namespace uptilt::test

@@ -1,6 +1,6 @@
 #pragma once
-// Counts the program's calls of operator new while a counter is open (alloc_counter.cpp
-// replaces the global allocation functions).
+// Counts the operator new calls of the current thread while a counter is alive (this program
+// replaces the global operator new).
 
 #include <cstdint>
 
@@ -10,7 +10,13 @@ class AllocationCounter {
  public:
   AllocationCounter();
   ~AllocationCounter();
+  AllocationCounter(const AllocationCounter&) = delete;
+  AllocationCounter& operator=(const AllocationCounter&) = delete;
+
   int64_t count() const;
+
+ private:
+  int64_t start_;
 };
 
 }  // namespace uptilt::test

@@ -7,6 +7,7 @@
 #include "gl_fixture.h"
 #include "platform/physics/terrain.h"
 #include "platform/render/gl/quality.h"
+#include "platform/render/gl/textures.h"
 #include "platform/render/image2d.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -97,6 +98,36 @@ TEST_P(QualityLevel, SunShadowsFromLevelThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityLevel, testing::Range(0, 6));
+
+// Each material is its own program for each shadow filter: all of them must build and draw.
+TEST_F(MeadowBackend, EveryMaterialDrawsAtEveryShadowFilter) {
+  GameObject& eye = object("CameraGround");
+  const auto names = gl::texture_names();
+  std::vector<std::string> all{""};
+  for (const gl::TextureName& t : names) all.emplace_back(t.name);
+  for (size_t i = 0; i < all.size(); ++i) {
+    GameObject& o = engine.scene()->create("Sample " + all[i]);
+    // A row of balls 6 m ahead, 0.8 m apart.
+    o.set_position(eye.position() +
+                   eye.rotation() * Vec3{(static_cast<float>(i) - 7) * 0.8f, 0, 6});
+    o.set_local_scale(Vec3{0.6f});
+    auto& mr = static_cast<MeshRenderer&>(
+        engine.scene()->add_component(o, std::make_unique<MeshRenderer>()));
+    mr.primitive = Primitive::sphere;
+    mr.color = {0.8f, 0.3f, 0.3f, 1};
+    mr.texture = all[i];
+  }
+  for (int level : {0, 3, 4, 5}) {
+    engine.display().quality = level;
+    const Frame f = draw();
+    EXPECT_EQ(backend->last_error(), "") << "level " << level;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const float x = 0.5f + ((static_cast<float>(i) - 7) * 0.8f) / (6 * 2 * 0.577f * 16 / 9.0f);
+      const glm::ivec3 c = f.at(static_cast<int>(x * f.width), f.height / 2);
+      EXPECT_FALSE(is_sky(c)) << "material '" << all[i] << "' at level " << level;
+    }
+  }
+}
 
 TEST_F(MeadowBackend, MotionBlurSmearsATurningCameraOnlyWhenOn) {
   GameObject& eye = object("CameraGround");

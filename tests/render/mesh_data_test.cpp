@@ -58,13 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{Primitive::cone, Vec3{-0.5f}, Vec3{0.5f}},
                     Shape{Primitive::plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
                     Shape{Primitive::torus, {-0.5f, -0.125f, -0.5f}, {0.5f, 0.125f, 0.5f}}),
-    [](const testing::TestParamInfo<Shape>& p) { return std::string(primitive_name(p.param.primitive)); });
+    [](const testing::TestParamInfo<Shape>& p) {
+      return std::string(primitive_name(p.param.primitive));
+    });
 
 TEST(PrimitiveShape, ConeTipIsUpAndPlaneFacesUp) {
   const MeshData cone = build_primitive(Primitive::cone);
   float top_radius = 0;
   for (const Vertex& v : cone.vertices)
-    if (v.position.y > 0.49f) top_radius = std::max(top_radius, std::hypot(v.position.x, v.position.z));
+    if (v.position.y > 0.49f)
+      top_radius = std::max(top_radius, std::hypot(v.position.x, v.position.z));
   EXPECT_LT(top_radius, 1e-4);
   for (const Vertex& v : build_primitive(Primitive::plane).vertices)
     EXPECT_EQ(v.normal, Vec3(0, 1, 0));
@@ -75,7 +78,8 @@ class TerrainMesh : public testing::Test {
   TerrainMesh() {
     terrain.size = {200, 30, 100};
     terrain.resolution = 65;
-    terrain.fill([](float x, float z) { return 0.5f + 0.4f * std::sin(x * 0.05f) * std::cos(z * 0.08f); });
+    terrain.fill(
+        [](float x, float z) { return 0.5f + 0.4f * std::sin(x * 0.05f) * std::cos(z * 0.08f); });
   }
   Terrain terrain;
   const Vec3 corner{-100, -5, 20};
@@ -92,9 +96,9 @@ TEST_F(TerrainMesh, VerticesLieOnTheTerrainSurface) {
     for (size_t i = 0; i < t.mesh.vertices.size(); i += 7) {
       // Vertex (ix, iz) stands on sample (ix × stride, iz × stride).
       const int ix = static_cast<int>(i % side) * stride, iz = static_cast<int>(i / side) * stride;
-      const Vec3 want = corner + Vec3{ix * dx, terrain.heights[static_cast<size_t>(iz) * n + ix] *
-                                                   terrain.size.y,
-                                      iz * dz};
+      const Vec3 want =
+          corner + Vec3{ix * dx, terrain.heights[static_cast<size_t>(iz) * n + ix] * terrain.size.y,
+                        iz * dz};
       const Vec3 p = t.mesh.vertices[i].position;
       EXPECT_NEAR(glm::length(p - want), 0, 1e-3) << "stride " << stride << " vertex " << i;
     }
@@ -121,7 +125,8 @@ TEST_F(TerrainMesh, ChunksCoverEveryCellOnceAndBoundTheirVertices) {
     next += c.index_count;
     for (uint32_t i = c.first_index; i < c.first_index + c.index_count; ++i) {
       const Vec3 p = t.mesh.vertices[t.mesh.indices[i]].position;
-      EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, c.min)) && glm::all(glm::lessThanEqual(p, c.max)));
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, c.min)) &&
+                  glm::all(glm::lessThanEqual(p, c.max)));
     }
   }
   EXPECT_EQ(next, 64u * 64u * 6u);
@@ -154,10 +159,10 @@ TEST(Frustum, KeepsWhatTheViewCanSee) {
                   glm::lookAt(Vec3{0}, Vec3{0, 0, -1}, Vec3{0, 1, 0});
   const Frustum f(vp);
   EXPECT_TRUE(f.sphere_visible({0, 0, -10}, 1));
-  EXPECT_FALSE(f.sphere_visible({0, 0, 10}, 1));     // behind
-  EXPECT_FALSE(f.sphere_visible({0, 0, -120}, 1));   // beyond far
-  EXPECT_TRUE(f.sphere_visible({0, 0, -100.5f}, 1)); // touching far
-  EXPECT_FALSE(f.sphere_visible({30, 0, -10}, 1));   // off to the side
+  EXPECT_FALSE(f.sphere_visible({0, 0, 10}, 1));      // behind
+  EXPECT_FALSE(f.sphere_visible({0, 0, -120}, 1));    // beyond far
+  EXPECT_TRUE(f.sphere_visible({0, 0, -100.5f}, 1));  // touching far
+  EXPECT_FALSE(f.sphere_visible({30, 0, -10}, 1));    // off to the side
   EXPECT_TRUE(f.box_visible({-1, -1, -50}, {1, 1, -40}));
   EXPECT_FALSE(f.box_visible({-1, -1, 5}, {1, 1, 8}));
   EXPECT_TRUE(f.box_visible({-500, -1, -500}, {500, 1, 500}));  // around the eye

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
 #include "platform/render/gl/atmosphere.h"
+#include "platform/render/gl/detail_textures.h"
 #include "platform/render/gl/quality.h"
 #include "platform/render/gl/textures.h"
 #include "platform/render/image2d.h"
@@ -88,6 +91,51 @@ TEST(Textures, NamesAreUniqueAndRoundTrip) {
     EXPECT_NE(texture_from_name(used), TextureId::none) << used;
   EXPECT_EQ(texture_from_name(""), TextureId::none);
   EXPECT_EQ(texture_from_name("no such texture"), TextureId::none);
+}
+
+// A texture tiles when the step from its last column to its first is no bigger than the steps
+// inside it.
+double worst_step(const std::vector<uint8_t>& rgba, int size, int channel, bool across_seam) {
+  double worst = 0;
+  for (int y = 0; y < size; ++y) {
+    auto at = [&](int x) { return rgba[(static_cast<size_t>(y) * size + x) * 4 + channel]; };
+    if (across_seam)
+      worst = std::max(worst, std::abs(double(at(0)) - at(size - 1)));
+    else
+      for (int x = 1; x < size; ++x) worst = std::max(worst, std::abs(double(at(x)) - at(x - 1)));
+  }
+  return worst;
+}
+
+TEST(DetailTextures, TileWithoutASeam) {
+  const std::vector<uint8_t> noise = make_fractal_noise(128);
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_LE(worst_step(noise, 128, channel, true), worst_step(noise, 128, channel, false))
+        << channel;
+  const std::vector<uint8_t> grass = make_grass_detail(256);
+  EXPECT_LE(worst_step(grass, 256, 0, true), worst_step(grass, 256, 0, false));
+}
+
+TEST(DetailTextures, FlowersAreRareRoundAndRanked) {
+  const int size = 512;
+  const std::vector<uint8_t> grass = make_grass_detail(size);
+  int covered = 0;
+  for (size_t i = 0; i < grass.size(); i += 4)
+    if (grass[i + 1] > 128) {
+      ++covered;
+      EXPECT_GT(grass[i + 2], 0) << "a flower without a rank";
+    }
+  // 40 × 40 cells, a tenth of them with a flower of 2.2 cm radius, on 8 m × 8 m.
+  const double expected = 160 * 3.14159 * 0.022 * 0.022 / (8.0 * 8.0) * size * size;
+  EXPECT_NEAR(covered, expected, expected * 0.35);
+  // The fields are not flat.
+  const std::vector<uint8_t> noise = make_fractal_noise(64);
+  int lo = 255, hi = 0;
+  for (size_t i = 0; i < noise.size(); i += 4) {
+    lo = std::min<int>(lo, noise[i]);
+    hi = std::max<int>(hi, noise[i]);
+  }
+  EXPECT_GT(hi - lo, 100);
 }
 
 }  // namespace

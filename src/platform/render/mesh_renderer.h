@@ -4,6 +4,24 @@
 // Shapes, centred on the object before its scale: box 1 × 1 × 1; sphere of diameter 1; cylinder
 // and cone of diameter 1 and height 1 along y (the cone's tip up); plane of 1 × 1 in x-z facing
 // +y; torus in the x-z plane of outer diameter 1 and tube diameter 0.25.
+//
+// Textures (procedural, in metres of the scaled object; each multiplies `color` unless said):
+//   ""        the plain colour
+//   carbon    twill weave of 5 mm tows with a sheen (frames, arms)
+//   glow      unlit and bright, half fogged, with a halo: lights, LEDs
+//   leaves    mottled leafy clumps, darker underneath (tree crowns, bushes, fronds)
+//   water     rippled surface reflecting the sky, with sun glints; marks the sea level, below
+//             which the terrain turns to sand
+//   planks    22 cm boards with gaps: across decks, upright on walls
+//   stripes   six horizontal bands, the colour and red (lighthouse)
+//   bark      streaked bark (trunks)
+//   roof      corrugated sheet, ridges along the object's x (roofs)
+//   checker   50 cm squares of the colour and near black
+//   rock      grey stone with strata
+//   grass     the terrain's meadow grass on a mesh (lawns)
+//   asphalt   fine grey grain
+//   sand      fine sandy grain (dunes, straw)
+// An unknown name draws the plain colour. A colour with alpha below 1 is drawn see-through.
 
 #include <optional>
 #include <string>

@@ -40,8 +40,8 @@ uint8_t byte(float v) {
 }  // namespace
 
 std::vector<uint8_t> make_grass_detail(int size) {
-  constexpr float kTile = 8;  // metres
-  constexpr int kFlowerCells = 40;  // 20 cm cells, at most one flower each
+  constexpr float kTile = 8;               // metres
+  constexpr int kFlowerCells = 40;         // 20 cm cells, at most one flower each
   constexpr float kFlowerRadius = 0.022f;  // metres
   std::vector<uint8_t> out(static_cast<size_t>(size) * size * 4);
   const float metres_per_texel = kTile / static_cast<float>(size);
@@ -60,7 +60,8 @@ std::vector<uint8_t> make_grass_detail(int size) {
       const int cx = static_cast<int>(mx / cell), cy = static_cast<int>(my / cell);
       const uint32_t h = hash(static_cast<uint32_t>(cx), static_cast<uint32_t>(cy), 13);
       const float rank = unit(h);
-      const float ox = (unit(hash(h, 1, 14)) - 0.5f) * 0.5f, oy = (unit(hash(h, 2, 14)) - 0.5f) * 0.5f;
+      const float ox = (unit(hash(h, 1, 14)) - 0.5f) * 0.5f,
+                  oy = (unit(hash(h, 2, 14)) - 0.5f) * 0.5f;
       const float fx = (static_cast<float>(cx) + 0.5f + ox) * cell;
       const float fy = (static_cast<float>(cy) + 0.5f + oy) * cell;
       const float r = std::hypot(mx - fx, my - fy);

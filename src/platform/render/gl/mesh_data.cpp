@@ -125,8 +125,8 @@ MeshData plane() {
   constexpr int kCells = 2;
   for (int z = 0; z <= kCells; ++z)
     for (int x = 0; x <= kCells; ++x)
-      add_vertex(m, {static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f},
-                 n);
+      add_vertex(
+          m, {static_cast<float>(x) / kCells - 0.5f, 0, static_cast<float>(z) / kCells - 0.5f}, n);
   for (uint32_t z = 0; z < kCells; ++z)
     for (uint32_t x = 0; x < kCells; ++x) {
       const uint32_t a = z * (kCells + 1) + x;
@@ -161,18 +161,24 @@ MeshData torus() {
 
 MeshData build_primitive(Primitive primitive) {
   switch (primitive) {
-    case Primitive::box: return box();
-    case Primitive::cylinder: return cylinder();
-    case Primitive::cone: return cone();
-    case Primitive::sphere: return sphere();
-    case Primitive::plane: return plane();
-    case Primitive::torus: return torus();
+    case Primitive::box:
+      return box();
+    case Primitive::cylinder:
+      return cylinder();
+    case Primitive::cone:
+      return cone();
+    case Primitive::sphere:
+      return sphere();
+    case Primitive::plane:
+      return plane();
+    case Primitive::torus:
+      return torus();
   }
   return box();
 }
 
-TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stride,
-                                   int chunk_cells, float skirt, float horizon_hills) {
+TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stride, int chunk_cells,
+                                   float skirt, float horizon_hills) {
   TerrainMeshData out;
   const int side = terrain.side();
   stride = std::max(stride, 1);

@@ -51,8 +51,8 @@ Program::~Program() {
 }
 
 bool Program::build(const char* name, std::initializer_list<const char*> vertex,
-                    std::initializer_list<const char*> fragment, std::string& error,
-                    int material, int shadow_taps) {
+                    std::initializer_list<const char*> fragment, std::string& error, int material,
+                    int shadow_taps) {
   const std::string head = preamble(material, shadow_taps);
   const GLuint vs = compile(GL_VERTEX_SHADER, vertex, name, head, error);
   if (!vs) return false;

@@ -18,13 +18,13 @@ namespace uptilt::gl {
 
 struct QualitySettings {
   int level = 0;
-  int msaa_samples = 0;        // 0: drawn without a multisample buffer
-  int shadow_map_size = 0;     // texels a side; 0: no shadows
-  float shadow_radius = 0;     // metres around the view that receive shadows
-  float draw_distance = 350;   // metres
-  int terrain_stride = 2;      // terrain samples per mesh vertex step
-  int blur_samples = 4;        // taps along the motion of a pixel
-  int shadow_taps = 0;         // 1, 4 or 9 filter taps a lookup, each a hardware 2 × 2 compare
+  int msaa_samples = 0;       // 0: drawn without a multisample buffer
+  int shadow_map_size = 0;    // texels a side; 0: no shadows
+  float shadow_radius = 0;    // metres around the view that receive shadows
+  float draw_distance = 350;  // metres
+  int terrain_stride = 2;     // terrain samples per mesh vertex step
+  int blur_samples = 4;       // taps along the motion of a pixel
+  int shadow_taps = 0;        // 1, 4 or 9 filter taps a lookup, each a hardware 2 × 2 compare
 };
 
 // The preset of `level`, clamped to 0 … 5.

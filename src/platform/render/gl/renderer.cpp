@@ -82,7 +82,7 @@ constexpr int kTapsOfVariant[] = {0, 1, 4, 9};
 
 Program* Renderer::mesh_program(TextureId material, int shadow_variant) {
   auto& slot = mesh_programs_[static_cast<size_t>(static_cast<int>(material) * kShadowVariants +
-                                                   shadow_variant)];
+                                                  shadow_variant)];
   if (!slot) {
     slot = std::make_unique<Program>();
     std::string error;
@@ -236,7 +236,8 @@ bool Renderer::setup_view(const CameraItem& item, View& view) const {
     view.object_distance = std::min(view.far, quality_.draw_distance);
   }
   // The world is left-handed with z forward; GL looks down −z. The one flip of z is here.
-  const Mat4 camera_to_world = glm::translate(Mat4(1), item.position) * glm::mat4_cast(item.rotation);
+  const Mat4 camera_to_world =
+      glm::translate(Mat4(1), item.position) * glm::mat4_cast(item.rotation);
   view.view = glm::scale(Mat4(1), Vec3{1, 1, -1}) * glm::inverse(camera_to_world);
   view.view_proj = view.proj * view.view;
   view.sky_inv = glm::inverse(view.proj * Mat4(Mat3(view.view)));
@@ -252,13 +253,18 @@ void Renderer::draw_camera(const View& view) {
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   switch (c.clear) {
-    case CameraClear::sky: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::sky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
     case CameraClear::color:
       glClearColor(c.clear_color.x, c.clear_color.y, c.clear_color.z, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClear::depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::nothing: break;
+    case CameraClear::depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::nothing:
+      break;
   }
   draw_opaque(view);
   // The sky fills what the opaque pass left at the far plane: no pixel is shaded twice.

@@ -149,8 +149,8 @@ class Renderer {
 
   std::vector<std::unique_ptr<TerrainMesh>> terrain_meshes_;  // stable addresses
   std::vector<const TerrainMesh*> frame_terrains_;
-  std::vector<uint32_t> order_;  // item indices sorted for a pass
-  std::vector<float> keys_;      // sort keys by item index
+  std::vector<uint32_t> order_;                          // item indices sorted for a pass
+  std::vector<float> keys_;                              // sort keys by item index
   std::vector<std::pair<float, uint32_t>> chunk_order_;  // terrain chunks by squared distance
   std::array<CameraHistory, 16> history_{};
   std::vector<ImageTexture> images_;

@@ -140,7 +140,8 @@ void Renderer::draw_opaque(const View& view) {
     if (keys_[i] > reach * reach) continue;
     order_.push_back(i);
   }
-  std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
+  std::sort(order_.begin(), order_.end(),
+            [this](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
   for (uint32_t i : order_) draw_item(scene_.items[i], variant, view);
 }
 
@@ -156,7 +157,8 @@ void Renderer::draw_transparent(const View& view) {
     order_.push_back(i);
   }
   if (order_.empty()) return;
-  std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) { return keys_[a] > keys_[b]; });
+  std::sort(order_.begin(), order_.end(),
+            [this](uint32_t a, uint32_t b) { return keys_[a] > keys_[b]; });
   glEnable(GL_BLEND);
   // Colour blends by alpha; the frame's own alpha stays opaque.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -234,8 +236,8 @@ void Renderer::render_shadow_map(const View& focus) {
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
   const float depth = radius + 250;  // metres either side: tall casters towards the sun
-  const Mat4 proj =
-      glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - depth, -c.z + depth);
+  const Mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - depth,
+                               -c.z + depth);
   const Mat4 light_view_proj = proj * light_view;
   const Mat4 to_texture = glm::translate(Mat4(1), Vec3{0.5f}) * glm::scale(Mat4(1), Vec3{0.5f});
   shadow_matrix_ = to_texture * light_view_proj;

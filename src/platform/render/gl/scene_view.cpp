@@ -15,12 +15,16 @@ namespace {
 // Radius of each primitive's bounding sphere before scale (unit shapes of mesh_renderer.h).
 float unit_radius(Primitive p) {
   switch (p) {
-    case Primitive::box: return 0.8661f;
+    case Primitive::box:
+      return 0.8661f;
     case Primitive::cylinder:
-    case Primitive::cone: return 0.7072f;
-    case Primitive::plane: return 0.7072f;
+    case Primitive::cone:
+      return 0.7072f;
+    case Primitive::plane:
+      return 0.7072f;
     case Primitive::sphere:
-    case Primitive::torus: return 0.5f;
+    case Primitive::torus:
+      return 0.5f;
   }
   return 1;
 }
@@ -61,8 +65,8 @@ void SceneView::visit(const GameObject& object, const Mat4& parent, Vec3 parent_
       item.model = world;
       item.scale = scale;
       item.centre = Vec3(world[3]);
-      const float axis = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
-                                   glm::length(Vec3(world[2]))});
+      const float axis = std::max(
+          {glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
       item.radius = axis * unit_radius(mr->primitive);
       item.color = mr->color;
       item.primitive = mr->primitive;

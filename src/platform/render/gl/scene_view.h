@@ -23,8 +23,8 @@ using Mat3 = glm::mat3;
 
 struct DrawItem {
   Mat4 model{1};
-  Vec3 scale{1};      // the object's scale along its own axes
-  Vec3 centre{0};     // world bounding sphere
+  Vec3 scale{1};   // the object's scale along its own axes
+  Vec3 centre{0};  // world bounding sphere
   float radius = 0;
   Vec4 color{1};
   Primitive primitive = Primitive::box;

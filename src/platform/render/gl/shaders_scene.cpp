@@ -385,7 +385,7 @@ void main() {
     float h = above + (noise2(w.xz * 0.09) - 0.5) * 1.6 + (noise2(w.xz * 0.8) - 0.5) * 0.35;
     float sandiness = 1.0 - smoothstep(3.15, 3.3, h);
     float grain = texture(u_grass_detail, w.xz * 0.2).r;
-    vec3 sand = vec3(0.93, 0.83, 0.60) * (0.9 + 0.14 * grain);
+    vec3 sand = vec3(0.9, 0.76, 0.5) * (0.9 + 0.14 * grain);
     sand *= mix(0.68, 1.0, smoothstep(0.0, 0.6, above));  // wet at the waterline
     albedo = mix(albedo, sand, sandiness);
     // The wash: a foamy line that comes and goes just above the water.
