@@ -4,6 +4,7 @@
 #include "course/generatorscript.h"
 #include "flight/addforce.h"
 #include "hud/GUImanager.h"
+#include "menu/menu_guimanagerscript.h"
 #include "misc/Windows8Handler.h"
 #include "misc/force.h"
 #include "platform/audio/audio_source.h"
@@ -54,6 +55,7 @@ void register_components(ComponentRegistry& r) {
   r.add<GUImanager>();
   r.add<camera_lookat>();
   r.add<force>();
+  r.add<menu_guimanagerscript>();
 }
 
 void register_class_operations(Engine& engine) {
