@@ -28,7 +28,18 @@ struct UiHit {
   UiBox track;  // sliders: the span the knob's centre travels along
 };
 
-enum class UiKey : uint8_t { enter, escape, backspace, other };
+enum class UiKey : uint8_t {
+  enter,
+  escape,
+  backspace,
+  tab,
+  tab_back,
+  up,
+  down,
+  left,
+  right,
+  other
+};
 
 class UiInteraction {
  public:
@@ -44,8 +55,13 @@ class UiInteraction {
   bool hovered(const Component* widget) const { return widget == hovered_; }
   bool pressed(const Component* widget) const;  // pressed and the pointer still on it
   bool dragged(const Component* widget) const;  // a slider being dragged
+  // The input field being typed into, or the button or slider the keyboard has reached.
   bool focused(const Component* widget) const;
   bool has_focus() const { return focus_ != nullptr; }
+
+  // Drawing pass: a canvas whose arrow keys may start keyboard navigation (a screen where
+  // arrows fly nothing); elsewhere only Tab starts it, so that arrows keep flying the quad.
+  void allow_arrow_navigation() { drawing_arrows_ = true; }
 
   // Each returns whether the UI takes the event. Only between frames: may call into the game.
   bool pointer_down(Vec2 p);
@@ -56,6 +72,10 @@ class UiInteraction {
   // mouse events SDL makes from it carry out.
   bool covers(Vec2 p);
   bool text_input(std::string_view utf8);
+  // An input field with the focus takes every key. Otherwise Tab (and Shift+Tab) moves the
+  // keyboard focus between the buttons and sliders in drawing order, arrows to the nearest one
+  // in their direction (left and right change a focused slider by a twentieth of its range),
+  // Return presses the focused button; Escape drops the focus and is left to the game.
   bool key_down(UiKey key);
 
   // The slider value at pointer `p` along `track` (horizontal when wider than tall).
@@ -70,6 +90,9 @@ class UiInteraction {
   void drag_to(Vec2 p);
   void end_edit();
   void forget();
+  bool navigate(UiKey key);
+  const UiHit* step_in_order(int direction) const;
+  const UiHit* nearest_towards(const UiHit& from, Vec2 direction) const;
 
   std::vector<UiHit> hits_;
   std::vector<UiHit> drawing_;  // filled by the pass under way
@@ -85,6 +108,9 @@ class UiInteraction {
   Component* pressed_ = nullptr;  // a button between press and release
   Slider* dragged_ = nullptr;
   InputField* focus_ = nullptr;
+  Component* nav_ = nullptr;  // a button or slider reached by the keyboard
+  bool arrows_ = false;       // of the last pass
+  bool drawing_arrows_ = false;
 };
 
 }  // namespace uptilt

@@ -70,6 +70,7 @@ void UiPainter::paint(const Scene& scene, Vec2 screen, const UiFonts& fonts, UiI
 
   for (const CanvasEntry& entry : canvases_) {
     const Canvas& canvas = *entry.object->get<Canvas>();
+    if (canvas.arrow_navigation) ui.allow_arrow_navigation();
     walk(*entry.object, place_canvas(screen, canvas.reference_resolution), 1, nullptr);
   }
 }
@@ -131,6 +132,9 @@ void UiPainter::walk(GameObject& object, const UiPlacement& placement, float alp
   const bool field_display = parent_field && object.name() == "Text";
   if (text && !field_display)
     draw_text_block(*list_, *fonts_, text->text, min, max, text_style(*text, scale, alpha));
+  // The keyboard's focus: an outline over the control, its own tint untouched.
+  if ((button && ui_->focused(button)) || (slider && ui_->focused(slider)))
+    draw_focus_outline(*list_, min, max, alpha, scale);
   if (button) ui_->add({button, UiWidgetKind::button, box, box});
 
   for (GameObject* child : object.children())
