@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "menu_console.h"
@@ -57,6 +58,10 @@ struct HalfCase {
   int width, height;
   int half_width, half_height;
 };
+
+void PrintTo(const HalfCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height;
+}
 
 class HalfResolution : public testing::TestWithParam<HalfCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ using Stored = std::optional<int>;
 Prefs stored(const std::string& key, Stored value) {
   if (!value) return {};
   return {{key, *value}};
+}
+std::string shown(Stored value) {
+  return value ? std::to_string(*value) : "absent";
 }
 
 // ---- Set-up ----------------------------------------------------------------------------------
@@ -143,6 +147,10 @@ struct InputCase {
   int after_press;
 };
 
+void PrintTo(const InputCase& c, std::ostream* os) {
+  *os << "stored " << shown(c.stored);
+}
+
 class InputCycle : public testing::TestWithParam<InputCase> {};
 
 TEST_P(InputCycle, ShowsTheStoredMethodAndOnePressAlternatesControllerAndTouch) {
@@ -209,6 +217,10 @@ struct CycleCase {
   std::vector<double> tint;
 };
 
+void PrintTo(const CycleCase& c, std::ostream* os) {
+  *os << "stored " << shown(c.stored) << " becomes " << c.after;
+}
+
 class ThrottleZeroCycle : public testing::TestWithParam<CycleCase> {};
 
 TEST_P(ThrottleZeroCycle, FlipsBottomAndCenter) {
@@ -262,6 +274,10 @@ struct TouchCase {
   Stored stored;
   int after;
 };
+
+void PrintTo(const TouchCase& c, std::ostream* os) {
+  *os << "stored " << shown(c.stored) << " becomes " << c.after;
+}
 
 class TouchModeCycle : public testing::TestWithParam<TouchCase> {};
 
@@ -332,11 +348,17 @@ struct QuitCase {
   Stored after;
 };
 
+void PrintTo(const QuitCase& c, std::ostream* os) {
+  *os << "stabilizer " << shown(c.stabilizer);
+}
+
 class MenuQuit : public testing::TestWithParam<QuitCase> {};
 
 TEST_P(MenuQuit, EndsTheProgramForgettingTheScreenSizeAndLeaving3D) {
   const QuitCase& c = GetParam();
-  const auto path = std::filesystem::temp_directory_path() / "uptilt_menu_quit" / "prefs";
+  // One folder per case: ctest runs the cases side by side.
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("uptilt_menu_quit_" + shown(c.stabilizer)) / "prefs";
   std::filesystem::remove_all(path.parent_path());
   {
     Menu m({"--prefs", path.string()});
@@ -367,6 +389,10 @@ struct WayOut {
   const char* button;
   int index;
 };
+
+void PrintTo(const WayOut& c, std::ostream* os) {
+  *os << c.button;
+}
 
 class MenuLeads : public testing::TestWithParam<WayOut> {};
 
