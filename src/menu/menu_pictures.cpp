@@ -17,7 +17,7 @@ constexpr Vec4 kWhite{1, 1, 1, 1};
 constexpr Vec4 kSoftWhite{0.86f, 0.9f, 0.95f, 1};
 constexpr Vec4 kAccent{1.0f, 0.55f, 0.1f, 1};  // the orange of the gates
 constexpr Vec4 kCyan{0.3f, 0.85f, 1.0f, 1};
-constexpr Vec4 kPanel{0.07f, 0.09f, 0.13f, 0.94f};
+constexpr Vec4 kPanel{0.07f, 0.09f, 0.13f, 1};
 constexpr Vec4 kCard{0.13f, 0.16f, 0.22f, 1};
 
 constexpr int W = kPreviewWidth;

@@ -16,6 +16,8 @@ TEST(Launch, HelpListsTheOptions) {
   for (const char* option :
        {"--scene", "--prefs", "--headless", "--frame-time", "--width", "--fullscreen", "--console"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  EXPECT_NE(r.out.find("0 main menu"), std::string::npos) << "the build indices";
+  EXPECT_NE(r.out.find("8 meadow"), std::string::npos);
 }
 
 TEST(Launch, WrongOptionsGetOneLineAndStatusTwo) {

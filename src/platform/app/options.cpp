@@ -28,7 +28,11 @@ std::string launch_help() {
          "  --headless        no window and no sound; console commands on standard input\n"
          "  --frame-time S    seconds of game time per headless frame (default 1/60)\n"
          "  --assets DIR      the folder holding scenes/ and prefabs/\n"
-         "  --help            show this text\n";
+         "  --help            show this text\n"
+         "\n"
+         "build indices: 0 main menu, 1 controller setup, 2 settings, 3 controller\n"
+         "calibration, 6 desert, 7 island, 8 meadow, 9 playground, 11 two towers,\n"
+         "12 generated course, 13 car park\n";
 }
 
 bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& out,
