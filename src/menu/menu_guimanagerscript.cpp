@@ -187,9 +187,10 @@ void menu_guimanagerscript::show(std::string_view object, const std::string& nam
 }
 
 void menu_guimanagerscript::attach_pictures() {
-  for (const Scenery& s : kSceneries)
-    if (GameObject* b = find(s.button))
-      if (auto* image = b->get<Image>()) show(s.button, image->picture);
+  // Every picture the scene names that the menu draws itself: backdrop, previews.
+  for (GameObject* o : scene().objects())
+    if (auto* image = o->get<Image>())
+      if (auto pixels = picture(image->picture)) show_picture(*image, image->picture, pixels);
   show("Image", helpscreen ? helpscreenimage : logoimage);
 }
 

@@ -321,6 +321,15 @@ void paint_loading(Image2D& im) {
   text_centered(im, W / 2, 34, "LOADING", 3, kWhite);
 }
 
+void paint_backdrop(Image2D& im) {
+  constexpr int kRows = 256;
+  im.reset(8, kRows, Vec4{0});
+  paint::vertical_gradient(im, 0, 0, 8, kRows / 2, {0.05f, 0.06f, 0.09f, 1},
+                           {0.1f, 0.13f, 0.2f, 1});
+  paint::vertical_gradient(im, 0, kRows / 2, 8, kRows, {0.1f, 0.13f, 0.2f, 1},
+                           {0.04f, 0.05f, 0.08f, 1});
+}
+
 bool paint_preview(Image2D& im, std::string_view scenery) {
   using Painter = void (*)(Image2D&);
   struct Entry {
@@ -350,6 +359,8 @@ std::shared_ptr<Image2D> make(std::string_view name) {
     paint_help(*image);
   else if (name == "loading")
     paint_loading(*image);
+  else if (name == "backdrop")
+    paint_backdrop(*image);
   else if (!name.starts_with("preview_") || !paint_preview(*image, name.substr(8)))
     return nullptr;
   image->apply();

@@ -24,11 +24,14 @@ void paint_logo(Image2D& image);
 // flight modes.
 void paint_help(Image2D& image);
 void paint_loading(Image2D& image);
+// The screen behind the menu: a dark blue rising to a lighter horizon band, stretched.
+void paint_backdrop(Image2D& image);
 // `scenery` is a scenery button's identifier ("desert", "island", "meadow", "playground",
 // "carpark", "twotowers", "generator"); false for any other, the image untouched.
 bool paint_preview(Image2D& image, std::string_view scenery);
 
-// The picture of a name the menu's scene uses: "logo", "help", "loading", or "preview_" and a
+// The picture of a name the menu's scene uses: "logo", "help", "loading", "backdrop", or
+// "preview_" and a
 // scenery identifier. Null for any other name.
 std::shared_ptr<Image2D> make(std::string_view name);
 

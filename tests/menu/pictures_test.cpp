@@ -84,11 +84,14 @@ TEST(MenuPictures, EverySceneryHasItsOwnOpaquePreviewWithADarkLabelBand) {
   }
 }
 
-TEST(MenuPictures, TheLoadingPictureHasThePreviewSize) {
+TEST(MenuPictures, TheLoadingPictureHasThePreviewSizeAndTheBackdropIsOpaque) {
   const auto p = mp::make("loading");
   ASSERT_TRUE(p);
   EXPECT_EQ(p->width(), mp::kPreviewWidth);
   EXPECT_EQ(p->height(), mp::kPreviewHeight);
+  const auto backdrop = mp::make("backdrop");
+  ASSERT_TRUE(backdrop);
+  EXPECT_EQ(opaque_share(*backdrop, 0, backdrop->height()), 1.0);
 }
 
 TEST(MenuPictures, NamesWithoutADrawingGiveNone) {

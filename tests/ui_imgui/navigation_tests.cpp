@@ -95,6 +95,35 @@ TEST_F(Navigation, DimmedButtonsAreSkippedAndAPointerPressDropsTheFocus) {
   EXPECT_EQ(clicks(), std::vector<std::string>{"b"});
 }
 
+TEST_F(Navigation, AControllersHatMovesAndItsButtonsPress) {
+  canvas->arrow_navigation = true;
+  frame();
+  auto hat = [&](Uint8 value) {
+    SDL_Event e{};
+    e.type = SDL_JOYHATMOTION;
+    e.jhat.value = value;
+    const bool taken = send(e);
+    frame();
+    return taken;
+  };
+  auto button_press = [&] {
+    SDL_Event e{};
+    e.type = SDL_JOYBUTTONDOWN;
+    e.jbutton.button = 0;
+    e.jbutton.state = SDL_PRESSED;
+    const bool taken = send(e);
+    frame();
+    return taken;
+  };
+  EXPECT_FALSE(button_press()) << "nothing focused: the game's";
+  EXPECT_TRUE(hat(SDL_HAT_DOWN)) << "starts at the first widget";
+  EXPECT_FALSE(hat(SDL_HAT_CENTERED)) << "letting go moves nothing";
+  EXPECT_TRUE(hat(SDL_HAT_DOWN));
+  EXPECT_TRUE(hat(SDL_HAT_RIGHT));
+  EXPECT_TRUE(button_press());
+  EXPECT_EQ(clicks(), std::vector<std::string>{"d"});
+}
+
 TEST_F(Navigation, LeftAndRightMoveAFocusedSliderByATwentieth) {
   GameObject& o = make_rect("Volume", canvas_object, {0.5f, 0.5f}, {0, -250}, {440, 40});
   auto& slider = o.add<Slider>();

@@ -171,6 +171,21 @@ bool UiRenderer::process_event(const SDL_Event& event) {
       taken = ui.key_down(k);
       break;
     }
+    // A controller's hat moves the keyboard focus as the arrows do, any of its buttons presses;
+    // its axes stay the game's.
+    case SDL_JOYHATMOTION: {
+      const Uint8 v = event.jhat.value;
+      const UiKey k = (v & SDL_HAT_UP)      ? UiKey::up
+                      : (v & SDL_HAT_DOWN)  ? UiKey::down
+                      : (v & SDL_HAT_LEFT)  ? UiKey::left
+                      : (v & SDL_HAT_RIGHT) ? UiKey::right
+                                            : UiKey::other;
+      taken = k != UiKey::other && ui.key_down(k);
+      break;
+    }
+    case SDL_JOYBUTTONDOWN:
+      taken = ui.key_down(UiKey::enter);
+      break;
     default:
       break;
   }

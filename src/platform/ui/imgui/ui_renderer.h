@@ -32,7 +32,8 @@
 // edit it (set_text_as_player), Return, Escape or a click elsewhere end the edit
 // (end_edit_as_player). The keyboard reaches buttons and sliders too: Tab and Shift+Tab move a
 // focus in drawing order, arrows to the nearest widget in their direction (on a canvas with
-// arrow_navigation even before Tab; left and right change a focused slider), Return presses;
+// arrow_navigation even before Tab; left and right change a focused slider), Return presses; a
+// controller's hat and buttons do as the arrows and Return;
 // the focused widget gets a bright outline, its tint unchanged. Hit tests use the drawn rectangles,
 // topmost first; a widget under a group of opacity 0 is neither drawn nor hit.
 
