@@ -155,7 +155,7 @@ TEST_F(Navigation, TheFocusedButtonGetsAnOutlineAndKeepsItsTint) {
   int changed = 0;
   for (size_t i = 0; i < pixels.size(); ++i) changed += pixels[i] != before[i];
   EXPECT_GT(changed, 600) << "an outline round it";
-  const Rgba edge = pixel(static_cast<int>(box.min.x) + 1, static_cast<int>(middle.y));
+  const Rgba edge = pixel(static_cast<int>(box.min.x) - 3, static_cast<int>(middle.y));
   EXPECT_GT(edge.luminance(), 150) << "bright: " << edge.r << " " << edge.g << " " << edge.b;
 }
 

@@ -134,7 +134,7 @@ void UiPainter::walk(GameObject& object, const UiPlacement& placement, float alp
     draw_text_block(*list_, *fonts_, text->text, min, max, text_style(*text, scale, alpha));
   // The keyboard's focus: an outline over the control, its own tint untouched.
   if ((button && ui_->focused(button)) || (slider && ui_->focused(slider)))
-    draw_focus_outline(*list_, min, max, alpha, scale);
+    draw_focus_ring(*list_, min, max, alpha, scale);
   if (button) ui_->add({button, UiWidgetKind::button, box, box});
 
   for (GameObject* child : object.children())
