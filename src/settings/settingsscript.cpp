@@ -40,6 +40,16 @@ std::shared_ptr<Image2D> picture_of(GameObject* object) {
   return image ? image->texture : nullptr;
 }
 
+// Every object the screen's rules name; the screen works without any of them, but says so.
+constexpr std::string_view kRequiredObjects[] = {
+    "qav250_yaw",     "qav250_cyclic",     "fpvkamera",       "expograf_grund",
+    "expograf",       "button_motionblur", "button_autozoom", "button_groundsound",
+    "button_sbs",     "button_gyro",       "button_stereo",   "button_sbs_stretched",
+    "back",           "resettodefault",    "preset_snappy",   "preset_snappy2",
+    "preset_snappy3", "user_a_load",       "user_a_save",     "user_b_load",
+    "user_b_save",
+};
+
 std::string n(float value, int decimals) {
   return grouped_number(static_cast<double>(value), decimals);
 }
@@ -56,6 +66,7 @@ void settingsscript::inspect(Inspector& in) {
   in.field("last_expo_ny", last_expo_ny);
   in.field("last_superexpo", last_superexpo);
   in.field("expo_drawings", expo_drawings);
+  in.field("focus", focus);
 }
 
 void settingsscript::awake() {
@@ -70,8 +81,15 @@ void settingsscript::awake() {
 }
 
 void settingsscript::start() {
-  for (size_t i = 0; i < kSliders; ++i)
-    if (GameObject* o = scene().find(kSliderKeys[i].object)) sliders_[i] = o->get<Slider>();
+  std::string missing;
+  for (size_t i = 0; i < kSliders; ++i) {
+    GameObject* o = scene().find(kSliderKeys[i].object);
+    sliders_[i] = o ? o->get<Slider>() : nullptr;
+    if (!sliders_[i]) missing += " \"" + std::string(kSliderKeys[i].object) + "\"";
+  }
+  for (std::string_view name : kRequiredObjects)
+    if (!scene().find(name)) missing += " \"" + std::string(name) + "\"";
+  if (!missing.empty()) engine().log().error("settings screen: missing" + missing);
 
   // 1. The stretched side-by-side button leaves the screen for good.
   if (GameObject* stretched = scene().find("button_sbs_stretched"))
@@ -153,25 +171,36 @@ void settingsscript::fixed_update() {
 }
 
 void settingsscript::write_labels(float yaw_rate, float roll_rate) {
-  const std::array<std::string, kFlightSliders> labels = {
-      "Throttle  " + n(slider_value(kThrottle) / 100.0f, 0),
-      "Yaw  " + n(yaw_rate, 0) + " deg/s",
-      "Pitch/Roll  " + n(roll_rate, 0) + " deg/s",
-      "Self-Leveling Max Angle  " + n(slider_value(kSelfLeveling), 0),
-      "Angle  " + n(slider_value(kCameraAngle) / -100.0f + 360.0f, 0),
-      "FOV  " + n(slider_value(kCameraFov) / 100.0f, 0),
-      "Mass  " + n(slider_value(kMass) / 100.0f, 2),
-      "Drag  " + n(slider_value(kDrag) / 100.0f, 1),
-      "Angular Drag  " + n(slider_value(kAngularDrag) / 100.0f, 1),
-      "Gravity  " + n(slider_value(kGravity) / 100.0f, 0),
-      "Expo  " + n(current_expo_ny, 2),
-      "Superexpo  " + n(current_superexpo, 2),
+  struct Label {
+    const char* word;
+    float value;
+    int decimals;
+    const char* unit;
   };
-  for (size_t i = 0; i < kFlightSliders; ++i)
-    if (Slider* s = slider(i))
-      if (GameObject* label = s->object().child("Slidertext"))
-        if (auto* text = label->get<Text>(); text && text->text != labels[i])
-          text->text = labels[i];
+  const std::array<Label, kFlightSliders> labels = {{
+      {"Throttle  ", slider_value(kThrottle) / 100.0f, 0, ""},
+      {"Yaw  ", yaw_rate, 0, " deg/s"},
+      {"Pitch/Roll  ", roll_rate, 0, " deg/s"},
+      {"Self-Leveling Max Angle  ", slider_value(kSelfLeveling), 0, ""},
+      {"Angle  ", slider_value(kCameraAngle) / -100.0f + 360.0f, 0, ""},
+      {"FOV  ", slider_value(kCameraFov) / 100.0f, 0, ""},
+      {"Mass  ", slider_value(kMass) / 100.0f, 2, ""},
+      {"Drag  ", slider_value(kDrag) / 100.0f, 1, ""},
+      {"Angular Drag  ", slider_value(kAngularDrag) / 100.0f, 1, ""},
+      {"Gravity  ", slider_value(kGravity) / 100.0f, 0, ""},
+      {"Expo  ", current_expo_ny, 2, ""},
+      {"Superexpo  ", current_superexpo, 2, ""},
+  }};
+  for (size_t i = 0; i < kFlightSliders; ++i) {
+    // A label is formatted only when its number changed: the steady screen allocates nothing.
+    if (labels[i].value == shown_[i]) continue;
+    Slider* s = slider(i);
+    GameObject* label = s ? s->object().child("Slidertext") : nullptr;
+    auto* text = label ? label->get<Text>() : nullptr;
+    if (!text) continue;
+    text->text = labels[i].word + n(labels[i].value, labels[i].decimals) + labels[i].unit;
+    shown_[i] = labels[i].value;
+  }
 }
 
 void settingsscript::update() {
@@ -180,6 +209,8 @@ void settingsscript::update() {
     return;
   }
   focus_.update(engine());
+  const GameObject* focused = focus_.focused();
+  focus = focused ? focused->name() : std::string();
 }
 
 void settingsscript::rita_expo_graf() {

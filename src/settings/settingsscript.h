@@ -12,7 +12,9 @@
 //   expo_graph.cpp      the graph's pictures (pure drawing)
 //   keyboard_focus.cpp  focus, arrows and Return over the screen's controls
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -105,7 +107,16 @@ class settingsscript final : public Component {
 
   // Drawings of the graph since the scene started; shows that unchanged amounts draw nothing.
   int32_t expo_drawings = 0;
+  // The name of the control with keyboard focus; empty for none.
+  std::string focus;
   Slider* sliders_[settings::kSliders] = {};
+  // The number each label shows; NaN until first written, so the first refresh writes all.
+  std::array<float, settings::kFlightSliders> shown_ = make_unshown();
+  static constexpr std::array<float, settings::kFlightSliders> make_unshown() {
+    std::array<float, settings::kFlightSliders> a{};
+    a.fill(std::numeric_limits<float>::quiet_NaN());
+    return a;
+  }
   settings::KeyboardFocus focus_;
 };
 

@@ -55,6 +55,77 @@ struct Settings {
   std::unique_ptr<GameProcess> game;
 };
 
+constexpr const char* kFlightKeys[] = {
+    "throttlerate", "yawrate",   "cyclicrate", "selflevelingmaxangle",
+    "cameraangle",  "cameraFOV", "mass",       "drag",
+    "angulardrag",  "gravity",   "expo_ny",    "superexpo"};
+constexpr const char* kFlightSliders[] = {
+    "Sliderthrottle",    "Slideryaw",       "Slidercyclic", "Sliderselflevelingmaxangle",
+    "Slidercameraangle", "SlidercameraFOV", "Slidermass",   "Sliderdrag",
+    "Sliderangulardrag", "Slidergravity",   "Sliderexpo",   "Slidersuperexpo"};
+
+// ---- The scene ------------------------------------------------------------------------------
+
+TEST(SettingsScene, HoldsEveryNamedObjectWithItsParts) {
+  Settings s;
+  const struct {
+    const char* name;
+    const char* component;
+  } objects[] = {
+      {"qav250_yaw", "Rigidbody"},
+      {"qav250_cyclic", "Rigidbody"},
+      {"fpvkamera", nullptr},
+      {"expograf_grund", "Image"},
+      {"expograf", "Image"},
+      {"slider_ipd", "Slider"},
+      {"button_motionblur/Text", "Text"},
+      {"button_autozoom/Text", "Text"},
+      {"button_groundsound/Text", "Text"},
+      {"button_sbs/Text", "Text"},
+      {"button_gyro/Text", "Text"},
+      {"button_stereo/Text", "Text"},
+      {"button_sbs_stretched/Text", "Text"},
+      {"button_stereo", "CanvasGroup"},
+      {"slider_ipd", "CanvasGroup"},
+      {"button_sbs_stretched", "CanvasGroup"},
+      {"back", "Button"},
+      {"resettodefault", "Button"},
+      {"preset_snappy", "Button"},
+      {"preset_snappy2", "Button"},
+      {"preset_snappy3", "Button"},
+      {"user_a_load", "Button"},
+      {"user_a_save", "Button"},
+      {"user_b_load", "Button"},
+      {"user_b_save", "Button"},
+  };
+  for (const auto& o : objects) {
+    const Json got = s.send(std::string("get ") + o.name);
+    ASSERT_EQ(got["ok"], true) << o.name;
+    if (o.component) {
+      EXPECT_TRUE(got["components"].contains(o.component)) << o.name;
+    }
+  }
+  for (const char* slider : kFlightSliders) {
+    EXPECT_TRUE(s.send(std::string("get ") + slider)["components"].contains("Slider")) << slider;
+    EXPECT_EQ(s.send(std::string("get ") + slider + "/Slidertext")["ok"], true) << slider;
+  }
+  EXPECT_EQ(s.send("log")["lines"], Json::array()) << "nothing missing";
+  const Json yaw = s.send("get qav250_yaw")["components"]["Rigidbody"];
+  EXPECT_EQ(yaw["max_angular_velocity"], 55);
+  EXPECT_EQ(yaw["continuous"], true);
+  EXPECT_EQ(s.send("scene")["fixed_delta"], 0.02);
+}
+
+TEST(SettingsScene, TheCameraPictureTiltsWithTheAngleSlider) {
+  Settings s;
+  s.send("steps 1");
+  EXPECT_NEAR(s.send("get fpvkamera")["euler"][2].get<double>(), 30, 1e-3) << "33000: 30 up";
+  s.move("Slidercameraangle", 33600);
+  s.send("steps 1");
+  EXPECT_NEAR(s.send("get fpvkamera")["euler"][2].get<double>(), 24, 1e-3);
+  EXPECT_EQ(s.text("Slidercameraangle"), "Angle  24");
+}
+
 // ---- Sliders and labels ---------------------------------------------------------------------
 
 struct Label {
@@ -343,15 +414,6 @@ TEST(SettingsStereo, EverySetUpWritesStretchedBackToZero) {
 
 // ---- Presets and slots ----------------------------------------------------------------------
 
-constexpr const char* kFlightKeys[] = {
-    "throttlerate", "yawrate",   "cyclicrate", "selflevelingmaxangle",
-    "cameraangle",  "cameraFOV", "mass",       "drag",
-    "angulardrag",  "gravity",   "expo_ny",    "superexpo"};
-constexpr const char* kFlightSliders[] = {
-    "Sliderthrottle",    "Slideryaw",       "Slidercyclic", "Sliderselflevelingmaxangle",
-    "Slidercameraangle", "SlidercameraFOV", "Slidermass",   "Sliderdrag",
-    "Sliderangulardrag", "Slidergravity",   "Sliderexpo",   "Slidersuperexpo"};
-
 struct Preset {
   const char* id;
   std::array<int, 12> values;
@@ -491,6 +553,29 @@ TEST(SettingsKeyboard, ArrowsMoveTheFocusedSliderAndReturnPresses) {
   s.send("frames 1");
   EXPECT_EQ(s.scene(), 0);
   EXPECT_EQ(s.pref("throttlerate"), 4930) << "back stored the slider moved by the keys";
+}
+
+TEST(SettingsKeyboard, FocusWalksTheVisibleControlsInOrder) {
+  Settings s;
+  const auto tap = [&](const char* key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      s.send(std::string("tap ") + key);
+      s.send("frames 1");
+    }
+    return s.send("field Canvas settingsscript focus")["value"].get<std::string>();
+  };
+  EXPECT_EQ(tap("down"), "Sliderthrottle");
+  EXPECT_EQ(tap("down", 7), "Slidergravity") << "the flight column first";
+  EXPECT_EQ(tap("down"), "Slidercameraangle");
+  EXPECT_EQ(tap("down", 8), "button_sbs");
+  EXPECT_EQ(tap("down"), "resettodefault") << "the hidden stereo controls are skipped";
+  EXPECT_EQ(tap("up"), "button_sbs");
+  EXPECT_EQ(tap("return"), "button_sbs");
+  EXPECT_EQ(s.text("button_sbs"), "Side-by-side view is on");
+  EXPECT_EQ(tap("down"), "button_stereo");
+  EXPECT_EQ(tap("down"), "slider_ipd");
+  EXPECT_EQ(tap("down"), "resettodefault") << "the stretched button is out of sight";
+  EXPECT_EQ(tap("right"), "preset_snappy") << "left and right walk on from a button";
 }
 
 TEST(SettingsKeyboard, EscapeLeavesLikeBack) {
