@@ -91,12 +91,12 @@ void settingsscript::start() {
     if (!scene().find(name)) missing += " \"" + std::string(name) + "\"";
   if (!missing.empty()) engine().log().error("settings screen: missing" + missing);
 
-  // 1. The stretched side-by-side button leaves the screen for good.
+  // The stretched side-by-side button leaves the screen for good, before anything else.
   if (GameObject* stretched = scene().find("button_sbs_stretched"))
     stretched->set_position(stretched->position() + stretched->rotation() * Vec3{10000, 1, 1});
 
-  // 2. … 4. Sliders from the store; the graph's amounts as the sliders hold them after their
-  // own range limits.
+  // Sliders from the store; the graph's amounts as the sliders hold them after their own range
+  // limits.
   for (size_t i = 0; i < kFlightSliders; ++i)
     if (Slider* s = slider(i))
       s->set_value(static_cast<float>(pref(kSliderKeys[i].key, kSliderKeys[i].default_value)));
@@ -105,7 +105,7 @@ void settingsscript::start() {
   if (Slider* s = slider(kIpd))
     s->set_value(static_cast<float>(pref(kSliderKeys[kIpd].key, kSliderKeys[kIpd].default_value)));
 
-  // 5. … 8.
+  // The demonstration quads spin like the flying quad, weightless.
   quad_yaw = scene().find("qav250_yaw");
   quad_cyclic = scene().find("qav250_cyclic");
   engine().time().set_time_scale(1);
@@ -118,7 +118,7 @@ void settingsscript::start() {
     }
   if (auto* world = scene().module<PhysicsWorld>()) world->set_gravity(Vec3{0});
 
-  // 9. Toggle labels, then 10. the graph.
+  // Toggle labels, then the graph.
   update_motionblurbutton();
   update_autozoombutton();
   update_groundsoundbutton();
