@@ -19,6 +19,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ui_rect.h"
+#include "settings/settingsscript.h"
 #include "touch/touch_joystick.h"
 
 namespace uptilt {
@@ -54,6 +55,7 @@ void register_components(ComponentRegistry& r) {
   r.add<GUImanager>();
   r.add<camera_lookat>();
   r.add<force>();
+  r.add<settingsscript>();
 }
 
 void register_class_operations(Engine& engine) {
