@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/app/options.h"
+#include "platform/app/quiet_stderr.h"
 #include "platform/app/stdin_lines.h"
 #include "platform/audio/openal/openal_backend.h"
 #include "platform/automation/console.h"
@@ -53,6 +54,12 @@ WindowGame::~WindowGame() {
 
 std::unique_ptr<WindowGame> WindowGame::open(Engine& engine, const WindowSettings& settings,
                                              std::string& error) {
+  const QuietStderr quiet(settings.quiet_libraries);
+  return open_devices(engine, settings, error);
+}
+
+std::unique_ptr<WindowGame> WindowGame::open_devices(Engine& engine, const WindowSettings& settings,
+                                                     std::string& error) {
   std::unique_ptr<WindowGame> g(new WindowGame(engine));
   g->devices_ = std::make_unique<Devices>(engine.log());
   g->window_ = Window::open(settings, error);
@@ -80,9 +87,13 @@ std::unique_ptr<WindowGame> WindowGame::open(Engine& engine, const WindowSetting
 int run_window(Engine& engine, const LaunchOptions& options) {
   std::string error;
   auto game = WindowGame::open(
-      engine, WindowSettings{"Uptilt", options.width, options.height, options.fullscreen}, error);
+      engine,
+      WindowSettings{"Uptilt", options.width, options.height, options.fullscreen, !options.verbose},
+      error);
   if (!game) {
-    std::fprintf(stderr, "uptilt: cannot open a window: %s (--headless runs without one)\n",
+    std::fprintf(stderr,
+                 "uptilt: cannot open a window: %s (--headless runs without one, --verbose "
+                 "shows the graphics libraries' messages)\n",
                  error.c_str());
     return 1;
   }

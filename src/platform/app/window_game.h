@@ -35,6 +35,8 @@ class WindowGame {
 
  private:
   explicit WindowGame(Engine& engine);
+  static std::unique_ptr<WindowGame> open_devices(Engine& engine, const WindowSettings& settings,
+                                                  std::string& error);
 
   struct Devices;
   Engine& engine_;
