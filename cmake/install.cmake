@@ -5,15 +5,18 @@
 #   cmake --install build --prefix DIR     (uninstall: remove the files in install_manifest.txt)
 #   cpack --config build/CPackConfig.cmake
 
+# Where Debian keeps games: the program in games/ (on its PATH, /usr/local/games too), its data
+# in share/games/.
 include(GNUInstallDirs)
+set(UPTILT_INSTALL_BINDIR games CACHE PATH "Where the game's executable goes, under the prefix")
 
-set(UPTILT_INSTALL_ASSETS "${CMAKE_INSTALL_DATADIR}/uptilt/assets")
+set(UPTILT_INSTALL_ASSETS "${CMAKE_INSTALL_DATADIR}/games/uptilt/assets")
 set(UPTILT_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/uptilt")
 set(UPTILT_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
 # The game looks for its assets relative to itself, never at a path of this build: beside an
 # installed executable, and in a build tree at an "assets" link next to it.
-cmake_path(RELATIVE_PATH UPTILT_INSTALL_ASSETS BASE_DIRECTORY "${CMAKE_INSTALL_BINDIR}"
+cmake_path(RELATIVE_PATH UPTILT_INSTALL_ASSETS BASE_DIRECTORY "${UPTILT_INSTALL_BINDIR}"
            OUTPUT_VARIABLE uptilt_relative_assets)
 target_compile_definitions(uptilt PRIVATE UPTILT_INSTALLED_ASSETS="${uptilt_relative_assets}")
 get_target_property(uptilt_build_dir uptilt BINARY_DIR)
@@ -44,7 +47,7 @@ add_custom_command(
 add_custom_target(uptilt_install_files ALL
   DEPENDS ${icon_files} "${doc_dir}/uptilt.6.gz" "${doc_dir}/changelog.gz")
 
-install(TARGETS uptilt RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS uptilt RUNTIME DESTINATION "${UPTILT_INSTALL_BINDIR}")
 install(DIRECTORY "${UPTILT_ASSET_DIR}/scenes" "${UPTILT_ASSET_DIR}/prefabs"
         DESTINATION "${UPTILT_INSTALL_ASSETS}")
 install(FILES packaging/uptilt.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

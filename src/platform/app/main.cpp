@@ -34,8 +34,8 @@ std::filesystem::path executable_path(const char* argv0) {
 }
 
 // The scenes and prefabs, found from where the program is, so that an installed or unpacked
-// game runs wherever it is put: installed beside it (<prefix>/bin/uptilt and
-// <prefix>/share/uptilt/assets), or the "assets" link that a build tree puts next to the
+// game runs wherever it is put: installed beside it (<prefix>/games/uptilt and
+// <prefix>/share/games/uptilt/assets), or the "assets" link that a build tree puts next to the
 // executable. Empty with `looked` listing the folders tried when neither holds scenes.
 std::filesystem::path find_assets(const uptilt::LaunchOptions& options, const char* argv0,
                                   std::string& looked) {
