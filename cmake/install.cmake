@@ -37,12 +37,13 @@ add_custom_command(
   DEPENDS uptilt_icon
   COMMENT "Drawing the icon"
   VERBATIM)
+configure_file(packaging/uptilt.6.in "${doc_dir}/uptilt.6" @ONLY)
 add_custom_command(
   OUTPUT "${doc_dir}/uptilt.6.gz" "${doc_dir}/changelog.gz"
-  COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/packaging/uptilt.6"
-          "${PROJECT_SOURCE_DIR}/packaging/changelog" "${doc_dir}/"
-  COMMAND ${UPTILT_GZIP} -9nf "${doc_dir}/uptilt.6" "${doc_dir}/changelog"
-  DEPENDS "${PROJECT_SOURCE_DIR}/packaging/uptilt.6" "${PROJECT_SOURCE_DIR}/packaging/changelog"
+  COMMAND ${UPTILT_GZIP} -9nkf "${doc_dir}/uptilt.6"
+  COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/packaging/changelog" "${doc_dir}/"
+  COMMAND ${UPTILT_GZIP} -9nf "${doc_dir}/changelog"
+  DEPENDS "${doc_dir}/uptilt.6" "${PROJECT_SOURCE_DIR}/packaging/changelog"
   VERBATIM)
 add_custom_target(uptilt_install_files ALL
   DEPENDS ${icon_files} "${doc_dir}/uptilt.6.gz" "${doc_dir}/changelog.gz")

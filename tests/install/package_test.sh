@@ -60,6 +60,11 @@ for size in "${icon_sizes[@]}"; do
 done
 grep -q '<svg ' "$root/usr/share/icons/hicolor/scalable/apps/uptilt.svg" || fail "the SVG icon is no SVG"
 gzip -dc "$root/usr/share/man/man6/uptilt.6.gz" | grep -q '^\.TH UPTILT 6' || fail "the man page has no .TH UPTILT 6 header"
+version=$(dpkg-deb -f "$deb" Version)
+gzip -dc "$root/usr/share/doc/uptilt/changelog.gz" | head -1 | grep -qF "uptilt ($version)" ||
+  fail "the changelog's latest entry is not version $version"
+gzip -dc "$root/usr/share/man/man6/uptilt.6.gz" | head -1 | grep -qF "uptilt $version" ||
+  fail "the man page is not of version $version"
 desktop="$root/usr/share/applications/uptilt.desktop"
 for line in 'Type=Application' 'Exec=uptilt' 'Icon=uptilt' 'Categories=Game;Simulation;'; do
   grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
