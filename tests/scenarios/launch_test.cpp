@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -37,6 +38,11 @@ TEST(Launch, HelpListsEveryOptionSceneFileAndKey) {
   for (auto it = std::sregex_iterator(help.begin(), help.end(), mentioned);
        it != std::sregex_iterator(); ++it)
     EXPECT_TRUE(known.count(it->str())) << it->str() << " is in --help but not in kOptions";
+  // And the game takes each of them (--version ends the run once the options are read).
+  for (auto args : kOptions) {
+    args.push_back("--version");
+    EXPECT_EQ(run_game(args).status, 0) << args[0];
+  }
 
   const std::vector<std::pair<int, std::string>> scenes = {
       {0, "main menu"},   {1, "axis assignment"},
@@ -118,6 +124,36 @@ TEST(Launch, PrefsFileIsReadAndWrittenAtTheEnd) {
   EXPECT_EQ(again.send("pref get never written")["value"], nullptr);
   again.finish();
   std::filesystem::remove_all(path.parent_path());
+}
+
+// The game knows no path of the machine it was built on: a copy of it with nothing beside it
+// finds no scenes and says where it looked, and the same copy with its assets beside it plays.
+TEST(Launch, AssetsAreFoundBesideTheProgramOnly) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("uptilt_lone_game_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "games");
+  const auto copy = dir / "games" / "uptilt";
+  std::filesystem::copy_file(game_path(), copy);
+  const std::string command = "'" + copy.string() + "' --headless";
+
+  std::string err;
+  int status = std::system((command + " </dev/null 2>'" + (dir / "err").string() + "'").c_str());
+  {
+    std::ifstream in(dir / "err");
+    std::getline(in, err);
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(err.find("scenes are missing"), std::string::npos) << err;
+  EXPECT_NE(err.find((dir / "share/games/uptilt/assets").string()), std::string::npos) << err;
+  EXPECT_NE(err.find("--assets"), std::string::npos) << err;
+
+  std::filesystem::create_directories(dir / "share/games/uptilt");
+  std::filesystem::create_directory_symlink(UPTILT_SOURCE_ASSETS,
+                                            dir / "share/games/uptilt/assets");
+  status = std::system(("echo 'load 8' | " + command + " >/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::filesystem::remove_all(dir);
 }
 
 // A player's start in a window on a machine without sound: ALSA gets a configuration with no
