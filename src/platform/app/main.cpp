@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
   Input input;
   Engine engine(prefs, input);
   engine.log().set_sink([verbose = options.verbose](std::string_view line) {
-    // A normal start prints nothing: info lines (the GL driver, a missing sound device, the
-    // libraries' start-up messages) stay in the log for the console and --verbose.
+    // A normal start prints nothing: info lines (the GL driver, a missing sound device) stay
+    // in the log for the console and --verbose. Log marks the others by these prefixes.
     if (!verbose && !line.starts_with("warning: ") && !line.starts_with("error: ")) return;
     const std::string text = "uptilt: " + std::string(line) + "\n";
     [[maybe_unused]] const ssize_t written =
