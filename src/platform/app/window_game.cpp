@@ -41,6 +41,8 @@ struct WindowGame::Devices {
 WindowGame::WindowGame(Engine& engine) : engine_(engine) {}
 
 WindowGame::~WindowGame() {
+  // Closing the devices may be as chatty as opening them.
+  const QuietStderr quiet(quiet_libraries_);
   engine_.input().set_backend(nullptr);
   // Reverse order of making, spelled out: the GL objects need the context alive.
   loop_.reset();
@@ -61,6 +63,7 @@ std::unique_ptr<WindowGame> WindowGame::open(Engine& engine, const WindowSetting
 std::unique_ptr<WindowGame> WindowGame::open_devices(Engine& engine, const WindowSettings& settings,
                                                      std::string& error) {
   std::unique_ptr<WindowGame> g(new WindowGame(engine));
+  g->quiet_libraries_ = settings.quiet_libraries;
   g->devices_ = std::make_unique<Devices>(engine.log());
   g->window_ = Window::open(settings, error);
   if (!g->window_) return nullptr;

@@ -40,6 +40,7 @@ class WindowGame {
 
   struct Devices;
   Engine& engine_;
+  bool quiet_libraries_ = false;
   std::unique_ptr<Devices> devices_;  // SDL's event, joystick and sensor subsystems
   std::unique_ptr<Window> window_;
   std::unique_ptr<SdlInputBackend> input_;
