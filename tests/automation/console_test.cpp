@@ -10,6 +10,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/scenes/loader.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
 
 namespace uptilt {
 namespace {
@@ -107,6 +108,36 @@ TEST_F(ConsoleTest, ObjectsFieldsAndTexts) {
   EXPECT_EQ(send("get Gate 1")["active"], false);  // get sees inactive objects
   EXPECT_EQ(send("set Box velocity 0 0 4")["ok"], true);
   EXPECT_EQ(send("get Box")["components"]["Rigidbody"]["velocity"], Json::parse("[0.0,0.0,4.0]"));
+}
+
+// Objects that share a name are told apart by their parents; a slider's label and a picture
+// drawn by the program are read as a player would see them.
+TEST_F(ConsoleTest, PathsSliderLabelsAndPixels) {
+  Scene& scene = *engine.scene();
+  for (const char* name : {"Slidermass", "Sliderdrag"}) {
+    GameObject& slider = scene.create(name);
+    slider.add<Slider>();
+    scene.create("Slidertext", &slider).add<Text>().text = std::string(name) + " label";
+  }
+  GameObject& picture = scene.create("Graph/1");  // a name holding the separator
+  auto pixels = std::make_shared<Image2D>(4, 2, Vec4{0, 0, 0, 1});
+  pixels->set_pixel(3, 1, Vec4{1, 0.5f, 0, 1});
+  show_picture(picture.add<Image>(), "graph", pixels);
+
+  EXPECT_EQ(send("text Sliderdrag")["text"], "Sliderdrag label");
+  EXPECT_EQ(send("get Slidermass/Slidertext")["name"], "Slidertext");
+  EXPECT_EQ(send("text Slidermass/Slidertext")["text"], "Slidermass label");
+  EXPECT_EQ(send("setfield Sliderdrag/Slidertext Text text x")["value"], "x");
+  EXPECT_EQ(send("text Sliderdrag")["text"], "x");
+  EXPECT_EQ(send("get Gate 1/Light")["parent"], "Gate 1");
+  EXPECT_EQ(send("get Gate 1/Nothing")["ok"], false);
+
+  EXPECT_EQ(send("pixel Graph/1 3 1")["rgba"], Json::parse("[1.0,0.5019608,0.0,1.0]"));
+  EXPECT_EQ(send("pixel Graph/1 0 0")["rgba"], Json::parse("[0.0,0.0,0.0,1.0]"));
+  EXPECT_EQ(send("get Graph/1")["components"]["Image"]["picture"], "graph");
+  for (const char* bad : {"pixel Graph/1 4 0", "pixel Graph/1 0 -1", "pixel Gate 1 0 0",
+                          "pixel Nobody 0 0", "pixel Graph/1 0"})
+    EXPECT_EQ(send(bad)["ok"], false) << bad;
 }
 
 TEST_F(ConsoleTest, PlayerInterface) {

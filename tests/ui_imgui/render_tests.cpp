@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <epoxy/gl.h>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
@@ -284,6 +286,45 @@ TEST_F(UiWindowTest, LampGlowsBeyondItsDiscInItsTint) {
   EXPECT_EQ(pixel(box.max.x + 40, centre(box).y).r, kBackground.r) << "that fades out";
   const Rgba corner = pixel(box.min.x + 1, box.min.y + 1);
   EXPECT_LT(corner.r, rim.r) << "round, not square";
+}
+
+// A picture drawn by the program shows its own pixels, upright, times the tint; a texture source
+// hands the renderer a GL texture for it.
+TEST_F(UiWindowTest, ProgramDrawnPictureShowsItsPixelsUpright) {
+  unsigned texture = 0;
+  renderer->set_texture_source([&texture](const Image2D& image) {
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.data());
+    return texture;
+  });
+  GameObject& canvas = make("Canvas");
+  canvas.add<Canvas>();
+  GameObject& picture = make_rect("Graph", &canvas, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  // Bottom half red, top half blue.
+  auto drawing = std::make_shared<Image2D>(2, 2, Vec4{1, 0, 0, 1});
+  drawing->set_pixel(0, 1, Vec4{0, 0, 1, 1});
+  drawing->set_pixel(1, 1, Vec4{0, 0, 1, 1});
+  auto& image = picture.add<Image>();
+  show_picture(image, "graph", drawing);
+  image.color = Vec4{1, 1, 1, 0.5f};
+
+  frame();
+  const UiBox box = box_of(picture);
+  expect_near(pixel(centre(box).x, box.min.y + 30),
+              Rgba{over(1, kBackground.r, 0.5f), over(0, kBackground.g, 0.5f),
+                   over(0, kBackground.b, 0.5f)},
+              3, "bottom");
+  expect_near(pixel(centre(box).x, box.max.y - 30),
+              Rgba{over(0, kBackground.r, 0.5f), over(0, kBackground.g, 0.5f),
+                   over(1, kBackground.b, 0.5f)},
+              3, "top");
+  renderer->set_texture_source(nullptr);
+  glDeleteTextures(1, &texture);
 }
 
 TEST_F(UiWindowTest, SliderKnobAndFillFollowTheValue) {

@@ -69,6 +69,7 @@ std::unique_ptr<WindowGame> WindowGame::open(Engine& engine, const WindowSetting
   engine.display().fullscreen = g->window_->fullscreen();
 
   GlRenderBackend* gl = g->render_.get();
+  g->ui_->set_texture_source([gl](const Image2D& image) { return gl->texture_for(image); });
   WindowServices services{
       *g->window_,  *g->input_,
       *g->render_,  *g->audio_,

@@ -6,6 +6,7 @@
 #include "platform/automation/command_line.h"
 #include "platform/automation/parse.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/graphics.h"
 
 namespace uptilt {
 
@@ -19,6 +20,16 @@ Json ok(Json fields = Json::object()) {
 }
 
 }  // namespace
+
+GameObject* find_object(const Scene& scene, std::string_view name) {
+  if (GameObject* o = scene.find_any(name)) return o;
+  // An object's own name may hold '/', so every split is tried, the shortest parent first.
+  for (size_t slash = name.find('/'); slash != std::string_view::npos;
+       slash = name.find('/', slash + 1))
+    if (GameObject* parent = scene.find_any(name.substr(0, slash)))
+      if (GameObject* child = parent->child(name.substr(slash + 1))) return child;
+  return nullptr;
+}
 
 Console::Console(Engine& engine, FrameRunner run_frame, float frame_time)
     : engine_(engine), run_frame_(std::move(run_frame)), frame_time_(frame_time) {}
@@ -55,6 +66,7 @@ Console::Reply Console::dispatch(const CommandLine& c) {
       {"find", &Console::cmd_find},
       {"get", &Console::cmd_get},
       {"text", &Console::cmd_text},
+      {"pixel", &Console::cmd_pixel},
       {"field", &Console::cmd_field},
       {"setfield", &Console::cmd_setfield},
       {"set", &Console::cmd_set},
@@ -86,7 +98,7 @@ Scene& Console::scene() const {
 }
 
 GameObject* Console::object_named(const std::string& name) const {
-  return scene().find_any(name);
+  return find_object(scene(), name);
 }
 
 Console::Reply Console::cmd_frames(const CommandLine& c) {
@@ -176,10 +188,26 @@ Console::Reply Console::cmd_text(const CommandLine& c) {
   GameObject* o = object_named(name);
   if (!o) throw CommandError{"no object named \"" + name + "\""};
   Component* text = o->get("Text");
-  if (!text)
-    if (GameObject* label = o->child("Text")) text = label->get("Text");
+  for (const char* label_name : {"Text", "Slidertext"})
+    if (!text)
+      if (GameObject* label = o->child(label_name)) text = label->get("Text");
   if (!text) throw CommandError{"\"" + name + "\" has no text"};
   return ok({{"text", *read_field(*text, "text")}});
+}
+
+Console::Reply Console::cmd_pixel(const CommandLine& c) {
+  if (c.size() < 4) throw CommandError{"usage: pixel NAME X Y"};
+  const std::string name = c.span(1, c.size() - 2);
+  GameObject* o = object_named(name);
+  if (!o) throw CommandError{"no object named \"" + name + "\""};
+  const Image* image = o->get<Image>();
+  if (!image || !image->texture)
+    throw CommandError{"\"" + name + "\" shows no picture drawn by the program"};
+  const Image2D& pixels = *image->texture;
+  const auto x = static_cast<int>(parse_int(c[c.size() - 2], "X", 0, pixels.width() - 1));
+  const auto y = static_cast<int>(parse_int(c[c.size() - 1], "Y", 0, pixels.height() - 1));
+  const Vec4 p = pixels.get_pixel(x, y);
+  return ok({{"rgba", {json_float(p.x), json_float(p.y), json_float(p.z), json_float(p.w)}}});
 }
 
 namespace {
@@ -194,7 +222,7 @@ struct FieldTarget {
 
 FieldTarget locate_field(Scene& scene, const CommandLine& c, size_t min_after) {
   for (size_t k = c.size() - min_after; k >= 2; --k) {
-    GameObject* o = scene.find_any(c.span(1, k));
+    GameObject* o = find_object(scene, c.span(1, k));
     if (!o) continue;
     Component* comp = o->get(c[k]);
     if (!comp) throw CommandError{"\"" + o->name() + "\" has no component " + c[k]};
@@ -229,7 +257,7 @@ Console::Reply Console::cmd_setfield(const CommandLine& c) {
   std::string error;
   Scene& s = scene();
   if (!write_field_text(
-          *t.component, field, value, [&](std::string_view n) { return s.find_any(n); }, error))
+          *t.component, field, value, [&](std::string_view n) { return find_object(s, n); }, error))
     throw CommandError{error};
   return ok({{"value", *read_field(*t.component, field)}});
 }

@@ -42,6 +42,7 @@ class Console {
   Reply cmd_find(const CommandLine& c);
   Reply cmd_get(const CommandLine& c);
   Reply cmd_text(const CommandLine& c);
+  Reply cmd_pixel(const CommandLine& c);
   Reply cmd_field(const CommandLine& c);
   Reply cmd_setfield(const CommandLine& c);
   Reply cmd_set(const CommandLine& c);
@@ -71,6 +72,10 @@ class Console {
   float frame_time_;
   Screenshot screenshot_;
 };
+
+// The object named `name` (active or not), or, when none has that name, the object a path
+// "Parent/Child/…" leads to: the first part names an object, the rest its children.
+GameObject* find_object(const Scene& scene, std::string_view name);
 
 // Thrown inside a command to answer "ok": false; caught in Console::execute.
 struct CommandError {

@@ -97,7 +97,7 @@ namespace {
 
 template <class Widget>
 Widget& widget_named(Scene& scene, const std::string& name, const char* kind) {
-  GameObject* o = scene.find_any(name);
+  GameObject* o = find_object(scene, name);
   if (!o) throw CommandError{"no object named \"" + name + "\""};
   Widget* w = o->get<Widget>();
   if (!w) throw CommandError{"\"" + name + "\" is not " + kind};
@@ -109,7 +109,7 @@ Widget& widget_named(Scene& scene, const std::string& name, const char* kind) {
 template <class Widget>
 std::pair<Widget*, size_t> widget_before_rest(Scene& scene, const CommandLine& c, size_t min_rest) {
   for (size_t k = 2; k + min_rest <= c.size(); ++k)
-    if (GameObject* o = scene.find_any(c.span(1, k)))
+    if (GameObject* o = find_object(scene, c.span(1, k)))
       if (Widget* w = o->get<Widget>()) return {w, k};
   return {nullptr, 0};
 }

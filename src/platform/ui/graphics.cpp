@@ -12,6 +12,11 @@ constexpr std::array<std::string_view, 9> kAlignNames = {
 
 }  // namespace
 
+void show_picture(Image& image, std::string name, std::shared_ptr<Image2D> pixels) {
+  image.picture = std::move(name);
+  image.texture = std::move(pixels);
+}
+
 std::string_view text_align_name(TextAlign align) {
   return kAlignNames[static_cast<size_t>(align)];
 }

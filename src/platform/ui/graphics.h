@@ -1,6 +1,7 @@
 #pragma once
 // What a widget shows: tinted pictures and texts.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/inspector.h"
 #include "platform/engine/math.h"
+#include "platform/render/image2d.h"
 
 namespace uptilt {
 
@@ -17,12 +19,19 @@ class Image : public Component {
  public:
   Vec4 color{1};        // RGBA tint, 0 … 1; alpha multiplies with the groups' opacity
   std::string picture;  // name of the picture; empty draws the plain tint
+  // Pixels drawn by the program; when set they are shown instead of the named shape, and
+  // `picture` is only the name the console reports. Shared, so one drawing can be swapped onto
+  // several images; a change shows once the drawing's apply() has run.
+  std::shared_ptr<Image2D> texture;
 
   void inspect(Inspector& v) override {
     v.field("color", color);
     v.field("picture", picture);
   }
 };
+
+// Shows `pixels` under the name `name` (a picture swap).
+void show_picture(Image& image, std::string name, std::shared_ptr<Image2D> pixels);
 
 // Where a text sits in its rectangle. Scene files and the console use the names below.
 enum class TextAlign : uint8_t {

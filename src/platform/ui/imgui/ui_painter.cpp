@@ -110,7 +110,12 @@ void UiPainter::walk(GameObject& object, const UiPlacement& placement, float alp
     Vec4 color = image->color;
     if (button) color = button_tint(color, *button, *ui_);
     color.w *= alpha;
-    draw_picture(*list_, image->picture, min, max, color, scale);
+    if (image->texture && texture_source_)
+      draw_texture(*list_, texture_source_(*image->texture), min, max, color);
+    else if (image->texture)
+      draw_picture(*list_, {}, min, max, color, scale);
+    else
+      draw_picture(*list_, image->picture, min, max, color, scale);
   }
   if (slider) {
     const UiBox track = slider_track(box);

@@ -3,6 +3,7 @@
 // top-down and drawn with their groups' opacity, each interactive one recorded for hit tests.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <imgui.h>
@@ -12,6 +13,7 @@
 namespace uptilt {
 
 class GameObject;
+class Image2D;
 class InputField;
 class Scene;
 class UiFonts;
@@ -20,7 +22,12 @@ struct UiPlacement;
 
 class UiPainter {
  public:
+  // The GL texture name showing a program-drawn picture, uploaded when it changed.
+  using TextureSource = std::function<unsigned(const Image2D&)>;
+
   UiPainter();
+  // Without a source, program-drawn pictures show as their plain tint.
+  void set_texture_source(TextureSource source) { texture_source_ = std::move(source); }
 
   // Draws on `list` for a screen of `screen` pixels and adds the widgets drawn to `ui` (between
   // its begin_frame and end_frame). No heap allocation once the canvas list has grown.
@@ -41,6 +48,7 @@ class UiPainter {
   ImVec2 to_imgui(Vec2 p) const { return ImVec2{p.x, screen_.y - p.y}; }
 
   std::vector<CanvasEntry> canvases_;
+  TextureSource texture_source_;
   // The pass under way.
   Vec2 screen_{0};
   const UiFonts* fonts_ = nullptr;

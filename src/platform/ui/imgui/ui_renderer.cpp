@@ -82,6 +82,10 @@ UiRenderer::~UiRenderer() {
   ImGui::DestroyContext(state_->context);
 }
 
+void UiRenderer::set_texture_source(std::function<unsigned(const Image2D&)> source) {
+  state_->painter.set_texture_source(std::move(source));
+}
+
 bool UiRenderer::text_focused() const {
   return state_->ui.has_focus();
 }

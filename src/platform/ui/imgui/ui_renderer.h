@@ -18,6 +18,8 @@
 //   "rounded"  a rounded panel with a faint rim and a soft shadow (buttons, HUD panels)
 //   "lamp"     a glowing disc (the start lamps)
 //   "circle"   a flat disc inscribed in the rectangle
+// An Image with a texture (pixels drawn by the program) shows those pixels times its tint; the
+// texture source set by the window turns them into a GL texture.
 // Texts are DejaVu Sans (ImGui's built-in font when the file is missing), font_size being the
 // em size in reference pixels; light texts get a soft dark shadow so that they read over sky
 // and grass. Lines break at "\n" and "\r\n" and wrap at word boundaries to the rectangle.
@@ -31,6 +33,7 @@
 // (end_edit_as_player). Hit tests use the drawn rectangles, topmost first; a widget under a
 // group of opacity 0 is neither drawn nor hit.
 
+#include <functional>
 #include <memory>
 
 #include "platform/engine/display.h"
@@ -40,6 +43,7 @@ union SDL_Event;
 
 namespace uptilt {
 
+class Image2D;
 class Scene;
 
 class UiRenderer {
@@ -66,6 +70,10 @@ class UiRenderer {
   // restored. Null scene: nothing is drawn and no widget takes events. No heap allocation in
   // steady state.
   void draw(const Scene* scene, const Display& display);
+
+  // Gives the GL texture of a program-drawn picture, uploaded when it changed; with the same
+  // context current whenever draw runs.
+  void set_texture_source(std::function<unsigned(const Image2D&)> source);
 
   // Whether an input field has the keyboard focus (the game's shortcuts should keep still).
   bool text_focused() const;

@@ -99,6 +99,13 @@ void draw_picture(ImDrawList& list, std::string_view picture, ImVec2 min, ImVec2
   }
 }
 
+void draw_texture(ImDrawList& list, unsigned texture, ImVec2 min, ImVec2 max, Vec4 color) {
+  if (texture == 0 || color.w <= 0 || max.x <= min.x || max.y <= min.y) return;
+  // The first row uploaded is the bottom one, so v runs from 1 at the top to 0 at the bottom.
+  list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), min, max,
+                ImVec2{0, 1}, ImVec2{1, 0}, ui_color(color));
+}
+
 void draw_slider(ImDrawList& list, ImVec2 a, ImVec2 b, float knob_radius, float t, float opacity,
                  bool held) {
   const float half = std::max(1.5f, 0.3f * knob_radius);

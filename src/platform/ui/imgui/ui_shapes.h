@@ -25,6 +25,9 @@ float panel_rounding(ImVec2 min, ImVec2 max, float scale);
 void draw_picture(ImDrawList& list, std::string_view picture, ImVec2 min, ImVec2 max, Vec4 color,
                   float scale);
 
+// GL texture `texture` (rows bottom-up, as Image2D holds them) stretched over the box.
+void draw_texture(ImDrawList& list, unsigned texture, ImVec2 min, ImVec2 max, Vec4 color);
+
 // A slider with its knob at fraction `t` of `track` (the knob centre's path; see slider_track).
 // `held` enlarges the knob while it is dragged.
 void draw_slider(ImDrawList& list, ImVec2 track_a, ImVec2 track_b, float knob_radius, float t,
