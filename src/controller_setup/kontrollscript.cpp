@@ -69,6 +69,7 @@ void kontrollscript::start() {
   controller_setup::place(scene(), "Textlinje 1", {-190, -166, 0});
   controller_setup::place(scene(), "Textlinje 2", {-190, -254, 0});
   for (size_t i = 0; i < bild.size(); ++i) textures_[i] = controller_setup::step_texture(bild[i]);
+  controller_setup::show_scene_picture(scene(), "Image");
 }
 
 void kontrollscript::update() {

@@ -69,6 +69,7 @@ void kontrollscript_buttons::start() {
   controller_setup::place(scene(), "Textlinje 2", {-270, -250, 0});
   controller_setup::place(scene(), "Textlinje 3", {-270, -206, 0});
   for (size_t i = 0; i < bild.size(); ++i) textures_[i] = controller_setup::step_texture(bild[i]);
+  controller_setup::show_scene_picture(scene(), "Image");
   was_connected_ = engine().input().joystick_connected();
 }
 

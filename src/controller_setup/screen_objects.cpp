@@ -32,8 +32,15 @@ void show_picture(Scene& scene, std::string_view name, const std::string& pictur
   GameObject* o = scene.find(name);
   Image* image = o ? o->get<Image>() : nullptr;
   if (!image) return;
-  (void)texture;
-  image->picture = picture;
+  uptilt::show_picture(*image, picture, texture);
+}
+
+void show_scene_picture(Scene& scene, std::string_view name) {
+  GameObject* o = scene.find(name);
+  Image* image = o ? o->get<Image>() : nullptr;
+  if (!image || image->texture) return;
+  if (auto texture = step_texture(image->picture))
+    uptilt::show_picture(*image, image->picture, texture);
 }
 
 std::shared_ptr<Image2D> step_texture(std::string_view picture) {

@@ -26,6 +26,8 @@ void set_text(GameObject* object, std::string text);
 // named shape otherwise; the name is what the console reports either way.
 void show_picture(Scene& scene, std::string_view name, const std::string& picture,
                   const std::shared_ptr<Image2D>& texture);
+// Draws the picture the scene names on the Image of `name`, when it is a step picture.
+void show_scene_picture(Scene& scene, std::string_view name);
 // The program-drawn step picture of that name, or null for a name without one.
 std::shared_ptr<Image2D> step_texture(std::string_view picture);
 
