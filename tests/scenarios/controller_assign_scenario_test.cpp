@@ -28,9 +28,9 @@ void expect_grey(const Json& got, double g) {
 
 // ---- Rest capture --------------------------------------------------------------------------
 
-class RestCapture : public testing::TestWithParam<double> {};
+class AssignRestCapture : public testing::TestWithParam<double> {};
 
-TEST_P(RestCapture, IsReadInFrame19AndAgain19FramesAfterTheIntroductionPress) {
+TEST_P(AssignRestCapture, IsReadInFrame19AndAgain19FramesAfterTheIntroductionPress) {
   SetupScreen s;
   const double rest = GetParam();
   s.hold(6, rest);
@@ -53,7 +53,7 @@ TEST_P(RestCapture, IsReadInFrame19AndAgain19FramesAfterTheIntroductionPress) {
 }
 
 // An axis at the centre, a transmitter's throttle at the bottom, and an off-centre axis.
-INSTANTIATE_TEST_SUITE_P(Rests, RestCapture, testing::Values(0.0, -1.0, 0.25));
+INSTANTIATE_TEST_SUITE_P(Rests, AssignRestCapture, testing::Values(0.0, -1.0, 0.25));
 
 // ---- Motion ----------------------------------------------------------------------------------
 
@@ -65,9 +65,9 @@ void PrintTo(const MotionCase& c, std::ostream* os) {
   *os << c.from << " to " << c.to;
 }
 
-class Motion : public testing::TestWithParam<MotionCase> {};
+class AssignMotion : public testing::TestWithParam<MotionCase> {};
 
-TEST_P(Motion, CountsOnlyChangesBetweenOneHundredthAndNinetyFiveHundredths) {
+TEST_P(AssignMotion, CountsOnlyChangesBetweenOneHundredthAndNinetyFiveHundredths) {
   const MotionCase& c = GetParam();
   SetupScreen s;
   s.hold(9, c.from);
@@ -81,7 +81,7 @@ TEST_P(Motion, CountsOnlyChangesBetweenOneHundredthAndNinetyFiveHundredths) {
   EXPECT_NEAR(s.field("dx[9]").get<double>(), 2 * c.gathered, 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, Motion,
+INSTANTIATE_TEST_SUITE_P(Changes, AssignMotion,
                          testing::Values(MotionCase{0, 0.5, 0.5}, MotionCase{0, -0.3, 0.3},
                                          MotionCase{0, 0.0095, 0},   // below 0.01: noise
                                          MotionCase{0, 0.02, 0.02},  // just above
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, Motion,
                                          MotionCase{-1, 1, 0},       // a full jump in one frame
                                          MotionCase{-1, -0.2, 0.8}));
 
-TEST(Motion, NothingIsGatheredDuringTheIntroduction) {
+TEST(AssignMotion, NothingIsGatheredDuringTheIntroduction) {
   SetupScreen s;
   s.frames(20);
   s.move(4, 0, 0.9, 6);
@@ -100,7 +100,7 @@ TEST(Motion, NothingIsGatheredDuringTheIntroduction) {
       << "the bar follows the axis all the same";
 }
 
-TEST(Motion, BarsStandApartAndFollowTheirAxes) {
+TEST(AssignMotion, BarsStandApartAndFollowTheirAxes) {
   SetupScreen s;
   s.hold(1, 0.5);
   s.hold(20, -1);
@@ -115,7 +115,7 @@ TEST(Motion, BarsStandApartAndFollowTheirAxes) {
 
 // ---- Bar lighting ------------------------------------------------------------------------
 
-TEST(BarLight, HighSideLightsAtOnceLowSideOnlyAfterRealMotion) {
+TEST(AssignBarLight, HighSideLightsAtOnceLowSideOnlyAfterRealMotion) {
   SetupScreen s;
   s.hold(2, -1);  // a throttle resting at the bottom
   s.begin();
@@ -133,7 +133,7 @@ TEST(BarLight, HighSideLightsAtOnceLowSideOnlyAfterRealMotion) {
 
 // ---- Detection -----------------------------------------------------------------------------
 
-TEST(Detection, PicksTheAxisThatMovedFurthestToItsEnd) {
+TEST(AssignDetection, PicksTheAxisThatMovedFurthestToItsEnd) {
   SetupScreen s;
   s.begin();
   s.move(7, 0, 0.8);
@@ -144,7 +144,7 @@ TEST(Detection, PicksTheAxisThatMovedFurthestToItsEnd) {
   for (int n : {7, 12}) EXPECT_EQ(s.field("dx[" + std::to_string(n) + "]"), 0.0) << n;
 }
 
-TEST(Detection, ComparesPresentValuesNotDeflections) {
+TEST(AssignDetection, ComparesPresentValuesNotDeflections) {
   SetupScreen s;
   s.hold(2, -1);
   s.begin();
@@ -154,7 +154,7 @@ TEST(Detection, ComparesPresentValuesNotDeflections) {
   EXPECT_EQ(s.pref("lefthoriz"), 6);
 }
 
-TEST(Detection, OnEqualValuesTheLowerAxisNumberWins) {
+TEST(AssignDetection, OnEqualValuesTheLowerAxisNumberWins) {
   SetupScreen s;
   s.begin();
   s.move(9, 0, 0.8);
@@ -164,7 +164,7 @@ TEST(Detection, OnEqualValuesTheLowerAxisNumberWins) {
   EXPECT_EQ(s.pref("lefthoriz"), 4);
 }
 
-TEST(Detection, AnAxisAlreadyAssignedIsSkipped) {
+TEST(AssignDetection, AnAxisAlreadyAssignedIsSkipped) {
   SetupScreen s;
   s.begin();
   s.move(3, 0, 1);
@@ -177,7 +177,7 @@ TEST(Detection, AnAxisAlreadyAssignedIsSkipped) {
   EXPECT_EQ(s.pref("leftvert"), 8);
 }
 
-TEST(Detection, OkWithoutMotionStoresNothingAndStaysOnTheStep) {
+TEST(AssignDetection, OkWithoutMotionStoresNothingAndStaysOnTheStep) {
   SetupScreen s;
   s.begin();
   s.hold(5, 1);  // deflected, but never moved: a jump
@@ -194,7 +194,7 @@ TEST(Detection, OkWithoutMotionStoresNothingAndStaysOnTheStep) {
   EXPECT_EQ(s.pref("lefthoriz"), 11);
 }
 
-TEST(Detection, APressedBarNeedsNoMotionAndMayRepeatAnAxis) {
+TEST(AssignDetection, APressedBarNeedsNoMotionAndMayRepeatAnAxis) {
   SetupScreen s;
   s.begin();
   s.press("Button 14");
@@ -204,7 +204,7 @@ TEST(Detection, APressedBarNeedsNoMotionAndMayRepeatAnAxis) {
   EXPECT_EQ(s.field("spaknummer"), 2);
 }
 
-TEST(Detection, ABarIdentifierThatNamesNoAxisStoresNothing) {
+TEST(AssignDetection, ABarIdentifierThatNamesNoAxisStoresNothing) {
   SetupScreen s;
   s.begin();
   for (const char* id : {"0", "21", "x", "-3", "4x", "+5"}) {
@@ -227,9 +227,9 @@ void PrintTo(const StoreCase& c, std::ostream* os) {
       << (c.by_bar ? " by bar" : " by ok");
 }
 
-class Stored : public testing::TestWithParam<StoreCase> {};
+class AssignStored : public testing::TestWithParam<StoreCase> {};
 
-TEST_P(Stored, InvertScaleAndTrimFollowFromRestAndPress) {
+TEST_P(AssignStored, InvertScaleAndTrimFollowFromRestAndPress) {
   const StoreCase& c = GetParam();
   const std::string s_name = kSticks[c.stick];
   SetupScreen s;
@@ -245,7 +245,7 @@ TEST_P(Stored, InvertScaleAndTrimFollowFromRestAndPress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formulas, Stored,
+    Formulas, AssignStored,
     testing::Values(StoreCase{0, 0, 1, false, 0, 100, 0},  // centred, pushed up
                     StoreCase{0, 0, -1, false, 1, 100, 0},
                     StoreCase{1, -1, 1, false, 0, 200, 50},      // a throttle from the bottom
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Labels ------------------------------------------------------------------------------
 
-TEST(Labels, OnlyTheLatestAssignedBarStaysGreenAndEveryBarKeepsItsName) {
+TEST(AssignLabels, OnlyTheLatestAssignedBarStaysGreenAndEveryBarKeepsItsName) {
   SetupScreen s;
   s.begin();
   s.move(3, 0, 1);
@@ -283,7 +283,7 @@ TEST(Labels, OnlyTheLatestAssignedBarStaysGreenAndEveryBarKeepsItsName) {
 
 // ---- Cancel and the end ------------------------------------------------------------------
 
-TEST(Cancel, BeforeTheFirstAssignmentOpensTrimAndScale) {
+TEST(AssignCancel, BeforeTheFirstAssignmentOpensTrimAndScale) {
   for (bool introduced : {false, true}) {
     SCOPED_TRACE(introduced ? "during step 0" : "in the introduction");
     SetupScreen s;
@@ -295,7 +295,7 @@ TEST(Cancel, BeforeTheFirstAssignmentOpensTrimAndScale) {
   }
 }
 
-TEST(Cancel, IsGoneOnceAStickIsAssigned) {
+TEST(AssignCancel, IsGoneOnceAStickIsAssigned) {
   SetupScreen s;
   s.begin();
   s.press("Button 6");
@@ -303,7 +303,7 @@ TEST(Cancel, IsGoneOnceAStickIsAssigned) {
   EXPECT_EQ(s.send("get Button_cancel")["active"], false);
 }
 
-TEST(End, TheFourthStickCountsSixtyFramesAndLoadsTrimAndScaleInThe59th) {
+TEST(AssignEnd, TheFourthStickCountsSixtyFramesAndLoadsTrimAndScaleInThe59th) {
   SetupScreen s;
   s.begin();
   for (int n : {1, 2, 4, 5}) s.press("Button " + std::to_string(n));
@@ -322,7 +322,7 @@ TEST(End, TheFourthStickCountsSixtyFramesAndLoadsTrimAndScaleInThe59th) {
   EXPECT_EQ(s.send("find Button_ok")["names"].size(), 0u);
 }
 
-TEST(End, PicturesWalkThroughTheFourSticks) {
+TEST(AssignEnd, PicturesWalkThroughTheFourSticks) {
   SetupScreen s;
   EXPECT_EQ(s.picture(), "setup_centre");
   s.begin();
@@ -346,7 +346,7 @@ TEST(End, PicturesWalkThroughTheFourSticks) {
 
 // ---- Plugging in and out -----------------------------------------------------------------
 
-TEST(Plug, WithTheControllerOutNothingIsGatheredOrStored) {
+TEST(AssignPlug, WithTheControllerOutNothingIsGatheredOrStored) {
   SetupScreen s;
   s.begin();
   s.move(7, 0, 0.6);
@@ -363,7 +363,7 @@ TEST(Plug, WithTheControllerOutNothingIsGatheredOrStored) {
   EXPECT_EQ(s.send("pref dump")["prefs"].size(), 0u);
 }
 
-TEST(Plug, AControllerPluggedInLateIsReadAtRestBeforeItCounts) {
+TEST(AssignPlug, AControllerPluggedInLateIsReadAtRestBeforeItCounts) {
   SetupScreen s;
   s.plug(false);
   s.begin();      // rest read with nothing plugged in: every axis 0
@@ -381,7 +381,7 @@ TEST(Plug, AControllerPluggedInLateIsReadAtRestBeforeItCounts) {
   EXPECT_EQ(s.pref("lefthoriz_multiplicera"), 200) << "from the real rest, not from 0";
 }
 
-TEST(Plug, PullingAndReplugingMidStepKeepsTheScreenWorking) {
+TEST(AssignPlug, PullingAndReplugingMidStepKeepsTheScreenWorking) {
   SetupScreen s;
   s.hold(4, 0.25);
   s.begin();

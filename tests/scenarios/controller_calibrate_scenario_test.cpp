@@ -40,7 +40,7 @@ void store(SetupScreen& s, const std::string& key, int v) {
   ASSERT_EQ(s.send("pref set " + key + " " + std::to_string(v))["ok"], true);
 }
 
-TEST(Calibration, AnEmptyStoreReadsTheDefaultAxesInvertedAtFullScale) {
+TEST(CalibrationScreen, AnEmptyStoreReadsTheDefaultAxesInvertedAtFullScale) {
   Calibration c;
   EXPECT_EQ(c.field("lefthoriz", "joystick_trim"), "joyaxis01");
   EXPECT_EQ(c.field("leftvert", "joystick_trim"), "joyaxis02");
@@ -70,9 +70,9 @@ void PrintTo(const ReadingCase& c, std::ostream* os) {
       << " raw " << c.raw;
 }
 
-class Readings : public testing::TestWithParam<ReadingCase> {};
+class CalibrationReadings : public testing::TestWithParam<ReadingCase> {};
 
-TEST_P(Readings, FollowTheFlightPipelineUnclampedOnCirclesAndQuad) {
+TEST_P(CalibrationReadings, FollowTheFlightPipelineUnclampedOnCirclesAndQuad) {
   const ReadingCase& r = GetParam();
   const std::string s = kSticks[r.stick];
   SetupScreen pre(3);
@@ -111,7 +111,7 @@ TEST_P(Readings, FollowTheFlightPipelineUnclampedOnCirclesAndQuad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Readings,
+    Table, CalibrationReadings,
     testing::Values(ReadingCase{1, 0, 200, 0, 1, 0.5},    // scale 200 halves
                     ReadingCase{1, 0, 100, 25, 0, 0.25},  // trim 25 adds 0.25
                     ReadingCase{1, 1, 100, 0, 1, -1},     // invert 1 negates
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadingCase{3, 1, 50, -10, 0.6, -1.3},  // beyond −1: not clamped
                     ReadingCase{3, 0, 80, 0, 0.4, 0.5}));
 
-TEST(Calibration, SlidersChangeScaleAndTrimFromTheNextFrame) {
+TEST(CalibrationScreen, SlidersChangeScaleAndTrimFromTheNextFrame) {
   Calibration c;
   store(c, "leftvert_invertera", 0);
   ASSERT_EQ(c.send("load 3")["ok"], true);
@@ -143,7 +143,7 @@ TEST(Calibration, SlidersChangeScaleAndTrimFromTheNextFrame) {
   EXPECT_GE(num(c.field("lefthoriz_mul", "joystick_trim")), 20) << "a scale never reaches 0";
 }
 
-TEST(Calibration, AStoredScaleOfZeroNeverReachesTheDivision) {
+TEST(CalibrationScreen, AStoredScaleOfZeroNeverReachesTheDivision) {
   SetupScreen s(3);
   store(s, "rightvert_multiplicera", 0);
   ASSERT_EQ(s.send("load 3")["ok"], true);
@@ -154,9 +154,9 @@ TEST(Calibration, AStoredScaleOfZeroNeverReachesTheDivision) {
   EXPECT_TRUE(std::isfinite(num(s.send("get qav250")["euler"][0])));
 }
 
-class InvertButton : public testing::TestWithParam<int> {};
+class CalibrationInvert : public testing::TestWithParam<int> {};
 
-TEST_P(InvertButton, FlipsTheFlagAndTheTrimAndTwiceRestoresBoth) {
+TEST_P(CalibrationInvert, FlipsTheFlagAndTheTrimAndTwiceRestoresBoth) {
   const std::string s = kSticks[GetParam()];
   static const char* const kTrimSlider[] = {"lefthorizontaltrim", "leftverticaltrim",
                                             "righthorizontaltrim", "rightverticaltrim"};
@@ -176,9 +176,9 @@ TEST_P(InvertButton, FlipsTheFlagAndTheTrimAndTwiceRestoresBoth) {
   EXPECT_EQ(c.field(s + "_trim", "joystick_trim"), 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sticks, InvertButton, testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Sticks, CalibrationInvert, testing::Values(0, 1, 2, 3));
 
-TEST(Calibration, AFlagOutsideZeroAndOneFlipsToOneMinusIt) {
+TEST(CalibrationScreen, AFlagOutsideZeroAndOneFlipsToOneMinusIt) {
   Calibration c;
   store(c, "leftvert_invertera", 5);
   ASSERT_EQ(c.send("load 3")["ok"], true);
@@ -189,7 +189,7 @@ TEST(Calibration, AFlagOutsideZeroAndOneFlipsToOneMinusIt) {
   EXPECT_NEAR(c.value("throttle"), 0.5, kTol) << "−4 is not inverted";
 }
 
-TEST(Calibration, ResetReloadsScalesAndTrimsButKeepsFlippedFlags) {
+TEST(CalibrationScreen, ResetReloadsScalesAndTrimsButKeepsFlippedFlags) {
   Calibration c;
   store(c, "righthoriz_trim", 12);
   store(c, "righthoriz_multiplicera", 150);
@@ -205,7 +205,7 @@ TEST(Calibration, ResetReloadsScalesAndTrimsButKeepsFlippedFlags) {
   EXPECT_EQ(c.field("righthoriz_inverse", "joystick_trim"), 0) << "flipped from the stored 1";
 }
 
-TEST(Calibration, OkStoresEverythingFlushesAndOpensTheMenu) {
+TEST(CalibrationScreen, OkStoresEverythingFlushesAndOpensTheMenu) {
   const std::string path = "/tmp/uptilt_calibrate_" + std::to_string(getpid());
   std::filesystem::remove(path);
   {
@@ -232,7 +232,7 @@ TEST(Calibration, OkStoresEverythingFlushesAndOpensTheMenu) {
   std::filesystem::remove(path);
 }
 
-TEST(Calibration, AControllerPulledOutReadsTrimOnlyAndOkStillStoresTheSliders) {
+TEST(CalibrationScreen, AControllerPulledOutReadsTrimOnlyAndOkStillStoresTheSliders) {
   Calibration c;
   store(c, "leftvert_trim", 20);
   ASSERT_EQ(c.send("load 3")["ok"], true);
@@ -261,7 +261,7 @@ struct Transmitter {
   static constexpr double bottom = 1, top = -1;
 };
 
-TEST(EndToEnd, AssignCalibrateAndFlyTheMeadow) {
+TEST(ControllerEndToEnd, AssignCalibrateAndFlyTheMeadow) {
   using T = Transmitter;
   const std::string path = "/tmp/uptilt_e2e_" + std::to_string(getpid());
   std::filesystem::remove(path);

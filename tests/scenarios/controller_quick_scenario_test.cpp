@@ -24,7 +24,7 @@ void expect_grey(const Json& c, double g) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(c[i].get<double>(), g, kTol) << c;
 }
 
-TEST(Quick, EachPressTakesTheMovedAxisFurthestFromZero) {
+TEST(QuickAssignment, EachPressTakesTheMovedAxisFurthestFromZero) {
   Quick s;
   s.move(6, 0, -0.9);
   s.move(2, 0, 0.5);
@@ -39,7 +39,7 @@ TEST(Quick, EachPressTakesTheMovedAxisFurthestFromZero) {
   EXPECT_EQ(s.picture(), "setup_throttle");
 }
 
-TEST(Quick, ScaleIsRaisedToFiftyAndTiesGoToTheLowerAxis) {
+TEST(QuickAssignment, ScaleIsRaisedToFiftyAndTiesGoToTheLowerAxis) {
   Quick s;
   s.move(9, 0, 0.3);
   s.move(3, 0, -0.3);
@@ -48,7 +48,7 @@ TEST(Quick, ScaleIsRaisedToFiftyAndTiesGoToTheLowerAxis) {
   EXPECT_EQ(s.pref("lefthoriz_multiplicera"), 50);
 }
 
-TEST(Quick, APressWithoutMotionRepeatsThePreviousChoiceButNotAtTheFirstStick) {
+TEST(QuickAssignment, APressWithoutMotionRepeatsThePreviousChoiceButNotAtTheFirstStick) {
   Quick s;
   s.press("Button");
   EXPECT_EQ(s.q("spaknummer"), 0);
@@ -61,7 +61,7 @@ TEST(Quick, APressWithoutMotionRepeatsThePreviousChoiceButNotAtTheFirstStick) {
   EXPECT_EQ(s.q("spaknummer"), 2);
 }
 
-TEST(Quick, LabelsMoveAndLightAsTheAxesDo) {
+TEST(QuickAssignment, LabelsMoveAndLightAsTheAxesDo) {
   Quick s;
   s.hold(4, 0.95);
   s.frames(1);
@@ -72,7 +72,7 @@ TEST(Quick, LabelsMoveAndLightAsTheAxesDo) {
   expect_grey(s.color(5), 0.25882354);
 }
 
-TEST(Quick, AfterTheFourthStickItReturnsToTheMenu) {
+TEST(QuickAssignment, AfterTheFourthStickItReturnsToTheMenu) {
   Quick s;
   for (int n : {1, 2, 4, 5}) {
     s.move(n, 0, 1);
@@ -87,7 +87,7 @@ TEST(Quick, AfterTheFourthStickItReturnsToTheMenu) {
   EXPECT_EQ(s.scene_index(), 0);
 }
 
-TEST(Quick, WithTheControllerOutAPressStoresNothing) {
+TEST(QuickAssignment, WithTheControllerOutAPressStoresNothing) {
   Quick s;
   s.move(7, 0, 0.9);
   s.plug(false);
