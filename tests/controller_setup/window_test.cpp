@@ -1,19 +1,25 @@
 // The controller setup in a real window with SDL's virtual joystick of six axes, fewer than the
 // twenty the screens scan: assignment by moving the sticks, the stick pulled out and plugged
-// back in the middle, then calibration and "OK". Skipped without a display.
+// back in the middle, then calibration, "OK" and a flight in the meadow. Skipped without a
+// display.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "controller_setup/joystick_trim.h"
 #include "controller_setup/kontrollscript_buttons.h"
+#include "flight/addforce.h"
 #include "platform/app/components.h"
 #include "platform/app/window_game.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/inspector.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
@@ -55,6 +61,32 @@ class VirtualStick {
   SDL_Joystick* handle_ = nullptr;
   SDL_JoystickID id_ = -1;
 };
+
+// One float field of a component, by the name it lists to the inspector.
+float float_field(Component& c, const char* name) {
+  struct Reader final : Inspector {
+    const char* wanted;
+    float value = std::nanf("");
+    void field(const char* n, float& v) override {
+      if (std::strcmp(n, wanted) == 0) value = v;
+    }
+    void field(const char*, int32_t&) override {}
+    void field(const char*, bool&) override {}
+    void field(const char*, std::string&) override {}
+    void field(const char*, Vec2&) override {}
+    void field(const char*, Vec3&) override {}
+    void field(const char*, Vec4&) override {}
+    void field(const char*, std::span<float>) override {}
+    void field(const char*, std::span<int32_t>) override {}
+    void field(const char*, std::span<std::string>) override {}
+    void field(const char*, std::span<GameObject*>) override {}
+    bool object_ref(const char*, GameObject*&) override { return false; }
+    bool reading() const override { return true; }
+  } reader;
+  reader.wanted = name;
+  c.inspect(reader);
+  return reader.value;
+}
 
 class SetupWindow : public testing::Test {
  protected:
@@ -102,7 +134,7 @@ class SetupWindow : public testing::Test {
   std::unique_ptr<SceneLoader> loader_;
 };
 
-TEST_F(SetupWindow, ASixAxisStickIsAssignedAcrossAPlugOutAndCalibrated) {
+TEST_F(SetupWindow, ASixAxisStickIsAssignedAcrossAPlugOutCalibratedAndFlown) {
   auto stick = std::make_unique<VirtualStick>(6);
   frames(2);
   ASSERT_TRUE(input.joystick_connected());
@@ -156,6 +188,29 @@ TEST_F(SetupWindow, ASixAxisStickIsAssignedAcrossAPlugOutAndCalibrated) {
   click("OK");
   EXPECT_EQ(engine.scene()->build_index(), 0);
   EXPECT_EQ(prefs.read("rightvert_invertera", 0), 1);
+
+  // Fly the meadow. The throttle was assigned from the bottom, so it reads 0 … 1: zero thrust
+  // sits at the stick's centre setting of the menu ("throttlezero" 0).
+  prefs.write("keyboardinput", 0);
+  prefs.write("throttlezero", 0);
+  std::string error;
+  ASSERT_TRUE(engine.load_now(8, &error)) << error;
+  auto flying = std::make_unique<VirtualStick>(6);
+  flying->set(1, -1);  // throttle at the bottom while arming
+  frames(40);
+  auto* quad = engine.scene()->find("qav250");
+  auto* flight = quad->get<addforce>();
+  ASSERT_TRUE(flight);
+  move(*flying, 1, -1, 0.2f);
+  move(*flying, 1, 0.2f, -1);
+  frames(2);
+  EXPECT_EQ(float_field(*flight, "throttle"), 0) << "the transmitter's bottom";
+  const float x0 = quad->position().x;
+  flying->set(1, 0.6f);  // climb
+  flying->set(0, -1);    // roll stick full right
+  frames(75);
+  EXPECT_NEAR(float_field(*flight, "aileron"), -1, 1e-6) << "−1 rolls right";
+  EXPECT_GT(quad->position().x, x0 + 0.5f) << "drifts to its right";
 }
 
 }  // namespace
