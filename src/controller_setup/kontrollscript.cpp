@@ -102,6 +102,7 @@ void kontrollscript::update() {
 void kontrollscript::ClickButton() {
   if (paus > 0) return;
   if (!engine().input().joystick_connected()) return;
+  if (spaknummer < 0 || spaknummer > 3) return;  // only a step set from outside gets here
   const size_t picture = static_cast<size_t>(spaknummer + 1);
   if (picture < bild.size())
     controller_setup::show_picture(scene(), "Image", bild[picture], textures_[picture]);

@@ -133,6 +133,8 @@ void kontrollscript_buttons::ClickButton(std::string_view buttonID) {
     wait_a_while = 0;
     return;
   }
+  // Only the four steps assign; a step set from outside (the console) must not index past them.
+  if (spaknummer < 0 || spaknummer > 3) return;
   if (buttonID == "ok")
     detect_moved_axis();
   else
