@@ -214,6 +214,19 @@ TEST(AssignDetection, ABarIdentifierThatNamesNoAxisStoresNothing) {
   EXPECT_EQ(s.pref("lefthoriz"), nullptr);
 }
 
+TEST(AssignDetection, AStepSetFromOutsideTheFourStoresNothing) {
+  for (int step : {-5, 9}) {
+    SetupScreen s;
+    s.begin();
+    ASSERT_EQ(
+        s.send("setfield Canvas kontrollscript_buttons spaknummer " + std::to_string(step))["ok"],
+        true);
+    ASSERT_EQ(s.send("call kontrollscript_buttons ClickButton 3")["ok"], true);
+    EXPECT_EQ(s.send("pref dump")["prefs"].size(), 0u) << step;
+    EXPECT_EQ(s.field("spaknummer"), step);
+  }
+}
+
 // ---- Stored mapping ----------------------------------------------------------------------
 
 struct StoreCase {
