@@ -70,6 +70,7 @@ void kontrollscript::start() {
   controller_setup::place(scene(), "Textlinje 2", {-190, -254, 0});
   for (size_t i = 0; i < bild.size(); ++i) textures_[i] = controller_setup::step_texture(bild[i]);
   controller_setup::show_scene_picture(scene(), "Image");
+  for (int n = 1; n <= kAxisCount; ++n) labels_[n] = scene().find(label_name(n));
 }
 
 void kontrollscript::update() {
@@ -83,7 +84,7 @@ void kontrollscript::update() {
       xpos = v;
       if (connected) dx[n] += controller_setup::frame_motion(oldxpos[n], v);
       oldxpos[n] = v;
-      GameObject* label = scene().find(label_name(n));
+      GameObject* label = labels_[n];
       if (!label) continue;
       label->set_local_position({20.0f * static_cast<float>(n) - 210.0f, 40.0f * v - 210.0f, 0});
       if (n != objekt_max_axisnummer) {
@@ -127,7 +128,7 @@ void kontrollscript::ClickButton() {
   prefs.write(keys::invertera_key(s), objekt_xpos_invertera);
   prefs.write(keys::multiplicera_key(s),
               controller_setup::assigned_scale(objekt_xpos_max, kScaleFloor));
-  controller_setup::set_text_color(scene().find(label_name(objekt_max_axisnummer)), kChosenGreen);
+  controller_setup::set_text_color(labels_[objekt_max_axisnummer], kChosenGreen);
   ++spaknummer;
   if (spaknummer > 3) {
     controller_setup::set_active(scene(), "Button", false);

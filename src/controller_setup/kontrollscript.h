@@ -19,6 +19,7 @@
 
 namespace uptilt {
 
+class GameObject;
 class Image2D;
 
 class kontrollscript final : public Component {
@@ -54,6 +55,7 @@ class kontrollscript final : public Component {
   float axis(int n) const;
 
   std::array<std::shared_ptr<Image2D>, 5> textures_;
+  std::array<GameObject*, kSlots> labels_{};  // "Text" + n, found at set-up
 };
 
 }  // namespace uptilt

@@ -70,6 +70,7 @@ void kontrollscript_buttons::start() {
   controller_setup::place(scene(), "Textlinje 3", {-270, -206, 0});
   for (size_t i = 0; i < bild.size(); ++i) textures_[i] = controller_setup::step_texture(bild[i]);
   controller_setup::show_scene_picture(scene(), "Image");
+  for (int n = 1; n <= kAxisCount; ++n) bars_[n] = scene().find(bar_name(n));
   was_connected_ = engine().input().joystick_connected();
 }
 
@@ -99,7 +100,7 @@ void kontrollscript_buttons::update() {
       if (connected) dx[n] += controller_setup::frame_motion(oldxpos[n], v);
       if (spaknummer < 0) dx[n] = 0;
       oldxpos[n] = v;
-      GameObject* bar = scene().find(bar_name(n));
+      GameObject* bar = bars_[n];
       if (!bar) continue;
       bar->set_local_position({26.0f * static_cast<float>(n) - 280.0f, 40.0f * v - 200.0f, 0});
       if (n != objekt_max_axisnummer) {
@@ -195,7 +196,7 @@ void kontrollscript_buttons::store_assignment() {
   prefs.write(keys::multiplicera_key(s), m);
   prefs.write(keys::trim_key(s), controller_setup::assigned_trim(grundxpos[n], m, spaknummer == 0,
                                                                  objekt_xpos_invertera == 1));
-  if (GameObject* bar = scene().find(bar_name(n))) {
+  if (GameObject* bar = bars_[n]) {
     GameObject* label = bar->child("Text");
     controller_setup::set_text_color(label, kAssignedGreen);
     controller_setup::set_text(label, buttontext[stick]);

@@ -22,6 +22,7 @@
 
 namespace uptilt {
 
+class GameObject;
 class Image2D;
 
 class kontrollscript_buttons final : public Component {
@@ -67,6 +68,7 @@ class kontrollscript_buttons final : public Component {
 
   bool was_connected_ = false;
   std::array<std::shared_ptr<Image2D>, 5> textures_;
+  std::array<GameObject*, kSlots> bars_{};  // "Button " + n, found at set-up
 };
 
 }  // namespace uptilt

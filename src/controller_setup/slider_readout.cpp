@@ -11,9 +11,12 @@ namespace uptilt {
 void slider_readout::update() {
   const auto* slider = object().get<Slider>();
   if (!slider) return;
-  controller_setup::set_text(
-      object().child("Slidertext"),
-      label + ": " + std::to_string(controller_setup::truncate_to_int(slider->value())));
+  // Written only when the number changes: a still slider costs no text each frame.
+  const int32_t v = controller_setup::truncate_to_int(slider->value());
+  if (written_ && v == shown_) return;
+  shown_ = v;
+  written_ = true;
+  controller_setup::set_text(object().child("Slidertext"), label + ": " + std::to_string(v));
 }
 
 void slider_readout::inspect(Inspector& in) {
