@@ -62,6 +62,23 @@ class VirtualStick {
   SDL_JoystickID id_ = -1;
 };
 
+// Tests share one display: another test's window taking the focus would pause this game (the
+// host pause hook), so focus and visibility events never reach it.
+int SDLCALL no_focus_events(void*, SDL_Event* e) {
+  if (e->type != SDL_WINDOWEVENT) return 1;
+  switch (e->window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_HIDDEN:
+      return 0;
+    default:
+      return 1;
+  }
+}
+
 // One float field of a component, by the name it lists to the inspector.
 float float_field(Component& c, const char* name) {
   struct Reader final : Inspector {
@@ -102,8 +119,12 @@ class SetupWindow : public testing::Test {
     ASSERT_TRUE(engine.load_now(1, &error)) << error;
     game = WindowGame::open(engine, WindowSettings{"Uptilt test", 640, 360, false}, error);
     ASSERT_TRUE(game) << error;
+    SDL_SetEventFilter(no_focus_events, nullptr);
   }
-  void TearDown() override { game.reset(); }
+  void TearDown() override {
+    SDL_SetEventFilter(nullptr, nullptr);
+    game.reset();
+  }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) game->loop().run_frame(kFrame);
