@@ -12,15 +12,22 @@ float clamp_unit(float v) {
   return v;
 }
 
-float condition_scaled(float scaled, int32_t invert, int32_t trim) {
+float invert_and_trim(float scaled, int32_t invert, int32_t trim) {
   float v = scaled;
   if (invert == 1) v = -v;
-  v += static_cast<float>(trim) / 100.0f;
-  return clamp_unit(v);
+  return v + static_cast<float>(trim) / 100.0f;
+}
+
+float stick_pipeline(float raw, int32_t invert, int32_t scale, int32_t trim) {
+  return invert_and_trim(scaled_axis(raw, scale), invert, trim);
+}
+
+float condition_scaled(float scaled, int32_t invert, int32_t trim) {
+  return clamp_unit(invert_and_trim(scaled, invert, trim));
 }
 
 float condition_axis(float raw, int32_t invert, int32_t scale, int32_t trim) {
-  return condition_scaled(scaled_axis(raw, scale), invert, trim);
+  return clamp_unit(stick_pipeline(raw, invert, scale, trim));
 }
 
 double dead_zone_threshold(int32_t code) {

@@ -13,10 +13,17 @@ float scaled_axis(float raw, int32_t scale);
 // v to −1 … 1.
 float clamp_unit(float v);
 
-// The controller pipeline after the division: negated when invert is 1, + trim ÷ 100, clamped.
+// The controller pipeline after the division, unclamped: negated when invert is 1, + trim ÷ 100.
+float invert_and_trim(float scaled, int32_t invert, int32_t trim);
+
+// The whole pipeline of one controller axis, unclamped: scaled_axis, then invert_and_trim. The
+// calibration screen shows this reading as it is; the flight step clamps it.
+float stick_pipeline(float raw, int32_t invert, int32_t scale, int32_t trim);
+
+// invert_and_trim, clamped.
 float condition_scaled(float scaled, int32_t invert, int32_t trim);
 
-// The whole pipeline of one controller axis: scaled_axis, then condition_scaled.
+// stick_pipeline, clamped.
 float condition_axis(float raw, int32_t invert, int32_t scale, int32_t trim);
 
 // Half-width of the dead zone of a dead-zone code: 3 → 0.02, 2 → 0.05, 1 → 0.09; 0 for none

@@ -1,6 +1,10 @@
 #include "platform/app/components.h"
 
 #include "cameras/camera_lookat.h"
+#include "controller_setup/joystick_trim.h"
+#include "controller_setup/kontrollscript.h"
+#include "controller_setup/kontrollscript_buttons.h"
+#include "controller_setup/slider_readout.h"
 #include "course/generatorscript.h"
 #include "flight/addforce.h"
 #include "hud/GUImanager.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ui_rect.h"
+#include "settings/settingsscript.h"
 #include "touch/touch_joystick.h"
 
 namespace uptilt {
@@ -56,6 +61,11 @@ void register_components(ComponentRegistry& r) {
   r.add<camera_lookat>();
   r.add<force>();
   r.add<menu_guimanagerscript>();
+  r.add<settingsscript>();
+  r.add<kontrollscript_buttons>();
+  r.add<kontrollscript>();
+  r.add<joystick_trim>();
+  r.add<slider_readout>();
 }
 
 void register_class_operations(Engine& engine) {

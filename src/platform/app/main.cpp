@@ -1,6 +1,8 @@
 // uptilt: the game. Parses the launch options, sets up the engine services, opens the start
 // scene and runs the loop until the game quits; the preference store is written at the end.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "platform/app/components.h"
 #include "platform/app/headless_loop.h"
 #include "platform/app/options.h"
+#include "platform/app/quiet_stderr.h"
 #include "platform/app/window_game.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -17,22 +20,39 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/scenes/loader.h"
 
-#ifndef UPTILT_ASSET_DIR
-#define UPTILT_ASSET_DIR "assets"
+#ifndef UPTILT_INSTALLED_ASSETS
+#error "UPTILT_INSTALLED_ASSETS: the asset folder relative to the installed executable's folder"
 #endif
 
 namespace {
 
-std::filesystem::path find_assets(const uptilt::LaunchOptions& options, const char* argv0) {
-  if (!options.asset_dir.empty()) return options.asset_dir;
-  // Next to an installed executable first, then the source tree it was built from.
+std::filesystem::path executable_path(const char* argv0) {
   std::error_code ec;
-  const auto exe = std::filesystem::canonical(argv0, ec);
-  if (!ec) {
-    const auto installed = exe.parent_path().parent_path() / "share" / "uptilt" / "assets";
-    if (std::filesystem::is_directory(installed / "scenes")) return installed;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::canonical(argv0, ec);
+  return ec ? std::filesystem::path() : exe;
+}
+
+// The scenes and prefabs, found from where the program is, so that an installed or unpacked
+// game runs wherever it is put: installed beside it (<prefix>/games/uptilt and
+// <prefix>/share/games/uptilt/assets), or the "assets" link that a build tree puts next to the
+// executable. Empty with `looked` listing the folders tried when neither holds scenes.
+std::filesystem::path find_assets(const uptilt::LaunchOptions& options, const char* argv0,
+                                  std::string& looked) {
+  if (!options.asset_dir.empty()) return options.asset_dir;
+  const std::filesystem::path exe = executable_path(argv0);
+  if (exe.empty()) {
+    looked = "nowhere: the program's own path is unknown";
+    return {};
   }
-  return UPTILT_ASSET_DIR;
+  std::error_code ec;
+  for (const auto& dir :
+       {exe.parent_path() / UPTILT_INSTALLED_ASSETS, exe.parent_path() / "assets"}) {
+    const auto normal = dir.lexically_normal();
+    if (std::filesystem::is_directory(normal / "scenes", ec)) return normal;
+    looked += (looked.empty() ? "" : ", ") + normal.string();
+  }
+  return {};
 }
 
 }  // namespace
@@ -45,9 +65,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "uptilt: %s\n", error.c_str());
     return 2;
   }
-  if (options.help) {
-    std::fputs(launch_help().c_str(), stdout);
+  if (options.help || options.version) {
+    std::fputs((options.help ? launch_help() : launch_version()).c_str(), stdout);
     return 0;
+  }
+  std::string looked;
+  const std::filesystem::path assets = find_assets(options, argv[0], looked);
+  if (assets.empty()) {
+    std::fprintf(stderr, "uptilt: the game's scenes are missing (looked in %s; --assets DIR)\n",
+                 looked.c_str());
+    return 1;
   }
 
   PrefStore prefs;
@@ -60,8 +87,13 @@ int main(int argc, char** argv) {
 
   Input input;
   Engine engine(prefs, input);
-  engine.log().set_sink([](std::string_view line) {
-    std::fprintf(stderr, "uptilt: %.*s\n", static_cast<int>(line.size()), line.data());
+  engine.log().set_sink([verbose = options.verbose](std::string_view line) {
+    // A normal start prints nothing: info lines (the GL driver, a missing sound device) stay
+    // in the log for the console and --verbose. Log marks the others by these prefixes.
+    if (!verbose && !line.starts_with("warning: ") && !line.starts_with("error: ")) return;
+    const std::string text = "uptilt: " + std::string(line) + "\n";
+    [[maybe_unused]] const ssize_t written =
+        write(QuietStderr::terminal_fd(), text.data(), text.size());
   });
   if (report.damaged) engine.log().warning(report.warning);
   engine.display().width = options.width;
@@ -72,7 +104,7 @@ int main(int argc, char** argv) {
   ComponentRegistry registry;
   register_components(registry);
   register_class_operations(engine);
-  SceneLoader loader(find_assets(options, argv[0]), registry);
+  SceneLoader loader(assets, registry);
   engine.set_scene_builder(
       [&loader](Engine& e, int index, std::string& why) { return loader.build(e, index, why); });
 

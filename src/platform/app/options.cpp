@@ -17,10 +17,12 @@ bool number(const std::string& text, T& out) {
 
 std::string launch_help() {
   return "usage: uptilt [options]\n"
+         "Starts the game in a window at the main menu.\n"
          "\n"
-         "  --scene N         start at build index N (default 0, the main menu)\n"
-         "  --prefs PATH      use PATH as the preference file\n"
-         "                    (default $XDG_CONFIG_HOME/uptilt/prefs; none when headless)\n"
+         "options:\n"
+         "  --scene N         start at build index N (default 0, the main menu; list below)\n"
+         "  --prefs PATH      keep the settings in PATH instead of the usual file\n"
+         "                    (a headless run keeps none unless given this)\n"
          "  --width W         window width in pixels (default 1280)\n"
          "  --height H        window height in pixels (default 720)\n"
          "  --fullscreen      start in full screen\n"
@@ -28,11 +30,48 @@ std::string launch_help() {
          "  --headless        no window and no sound; console commands on standard input\n"
          "  --frame-time S    seconds of game time per headless frame (default 1/60)\n"
          "  --assets DIR      the folder holding scenes/ and prefabs/\n"
-         "  --help            show this text\n"
+         "                    (default: the one installed with the program)\n"
+         "  --verbose         show the game's log and the messages of the sound and\n"
+         "                    graphics libraries on standard error\n"
+         "  --version         print the version and exit\n"
+         "  --help            print this text and exit\n"
          "\n"
-         "build indices: 0 main menu, 1 controller setup, 2 settings, 3 controller\n"
-         "calibration, 6 desert, 7 island, 8 meadow, 9 playground, 11 two towers,\n"
-         "12 generated course, 13 car park\n";
+         "scenes by build index:\n"
+         "   0  main menu\n"
+         "   1  axis assignment\n"
+         "   2  settings\n"
+         "   3  calibration\n"
+         "   6  desert\n"
+         "   7  island\n"
+         "   8  meadow\n"
+         "   9  playground\n"
+         "  11  two towers\n"
+         "  12  generated course\n"
+         "  13  car park\n"
+         "\n"
+         "files:\n"
+         "  settings          $XDG_CONFIG_HOME/uptilt/prefs (default ~/.config/uptilt/prefs)\n"
+         "  personal bests    $XDG_DATA_HOME/uptilt/ (default ~/.local/share/uptilt/)\n"
+         "\n"
+         "keys while flying:\n"
+         "  W, S              throttle up, down (keyboard input; it stays where you leave it)\n"
+         "  A, D              yaw left, right\n"
+         "  Up, Down          pitch forward, back\n"
+         "  Left, Right       roll left, right\n"
+         "  C or Space        the quad's camera or the ground camera\n"
+         "  L                 next flight mode; U, I, O: self-levelling, acro, 3D\n"
+         "  T                 start or abort a timed race\n"
+         "  P                 pause or resume\n"
+         "  R                 reset the quad to its start\n"
+         "  V                 hide or show the on-screen controls\n"
+         "  G                 roll a new course (generated course)\n"
+         "  Escape            back to the main menu\n"
+         "  F11 or Alt+Enter  full screen\n"
+         "  F12 ten times     delete every stored setting\n";
+}
+
+std::string launch_version() {
+  return std::string("uptilt ") + UPTILT_VERSION + "\n";
 }
 
 bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& out,
@@ -48,6 +87,10 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
     };
     if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
+    } else if (a == "--verbose") {
+      out.verbose = true;
     } else if (a == "--headless") {
       out.headless = true;
     } else if (a == "--console") {

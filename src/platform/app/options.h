@@ -11,6 +11,8 @@ struct LaunchOptions {
   bool headless = false;  // no window, no sound; the console on standard input
   bool console = false;   // the console on standard input in a window too
   bool help = false;
+  bool version = false;
+  bool verbose = false;      // the libraries' messages and the game's info lines on standard error
   std::optional<int> scene;  // build index to start at (default 0, the main menu)
   std::optional<std::string> prefs_path;
   float frame_time = 1.0f / 60.0f;  // headless seconds per frame
@@ -26,5 +28,8 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
 
 // The text of --help.
 std::string launch_help();
+
+// "uptilt 0.1.0": the text of --version.
+std::string launch_version();
 
 }  // namespace uptilt

@@ -14,6 +14,8 @@ struct WindowSettings {
   int width = 1280;  // SDL window units (pixels on an ordinary display)
   int height = 720;
   bool fullscreen = false;  // the desktop's own resolution, no mode switch
+  // Drops what the libraries print while the window and the devices open (see QuietStderr).
+  bool quiet_libraries = false;
 };
 
 class Window {

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/app/options.h"
+#include "platform/app/quiet_stderr.h"
 #include "platform/app/stdin_lines.h"
 #include "platform/audio/openal/openal_backend.h"
 #include "platform/automation/console.h"
@@ -40,6 +41,8 @@ struct WindowGame::Devices {
 WindowGame::WindowGame(Engine& engine) : engine_(engine) {}
 
 WindowGame::~WindowGame() {
+  // Closing the devices may be as chatty as opening them.
+  const QuietStderr quiet(quiet_libraries_);
   engine_.input().set_backend(nullptr);
   // Reverse order of making, spelled out: the GL objects need the context alive.
   loop_.reset();
@@ -53,7 +56,14 @@ WindowGame::~WindowGame() {
 
 std::unique_ptr<WindowGame> WindowGame::open(Engine& engine, const WindowSettings& settings,
                                              std::string& error) {
+  const QuietStderr quiet(settings.quiet_libraries);
+  return open_devices(engine, settings, error);
+}
+
+std::unique_ptr<WindowGame> WindowGame::open_devices(Engine& engine, const WindowSettings& settings,
+                                                     std::string& error) {
   std::unique_ptr<WindowGame> g(new WindowGame(engine));
+  g->quiet_libraries_ = settings.quiet_libraries;
   g->devices_ = std::make_unique<Devices>(engine.log());
   g->window_ = Window::open(settings, error);
   if (!g->window_) return nullptr;
@@ -81,9 +91,13 @@ std::unique_ptr<WindowGame> WindowGame::open(Engine& engine, const WindowSetting
 int run_window(Engine& engine, const LaunchOptions& options) {
   std::string error;
   auto game = WindowGame::open(
-      engine, WindowSettings{"Uptilt", options.width, options.height, options.fullscreen}, error);
+      engine,
+      WindowSettings{"Uptilt", options.width, options.height, options.fullscreen, !options.verbose},
+      error);
   if (!game) {
-    std::fprintf(stderr, "uptilt: cannot open a window: %s (--headless runs without one)\n",
+    std::fprintf(stderr,
+                 "uptilt: cannot open a window: %s (--headless runs without one, --verbose "
+                 "shows the graphics libraries' messages)\n",
                  error.c_str());
     return 1;
   }

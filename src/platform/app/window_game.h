@@ -35,9 +35,12 @@ class WindowGame {
 
  private:
   explicit WindowGame(Engine& engine);
+  static std::unique_ptr<WindowGame> open_devices(Engine& engine, const WindowSettings& settings,
+                                                  std::string& error);
 
   struct Devices;
   Engine& engine_;
+  bool quiet_libraries_ = false;
   std::unique_ptr<Devices> devices_;  // SDL's event, joystick and sensor subsystems
   std::unique_ptr<Window> window_;
   std::unique_ptr<SdlInputBackend> input_;

@@ -48,8 +48,12 @@ struct OpenAlAudioBackend::Impl {
   std::vector<std::string> unknown_clips;  // reported once each
 
   Impl(Log& l, bool loopback, int rate) : log(&l), device(loopback, rate, error) {
-    if (device.is_open() && !device.load_clips(error)) error += "; sounds missing";
-    if (!error.empty()) log->warning("audio: " + error + "; playing silently");
+    if (!device.is_open()) {
+      // A machine without sound is an ordinary place to play: one line for the log, no alarm.
+      log->info("audio: " + error + "; playing silently");
+    } else if (!device.load_clips(error)) {
+      log->warning("audio: " + error + "; sounds missing");
+    }
     voices.reserve(kMaxVoices);
     idle.reserve(kMaxVoices);
   }

@@ -36,7 +36,7 @@ OpenAlDevice::OpenAlDevice(bool loopback, int sample_rate, std::string& error) {
   } else {
     device_ = alcOpenDevice(nullptr);
     if (!device_) {
-      error = "no OpenAL output device";
+      error = "no sound device";
       return;
     }
   }

@@ -1,0 +1,102 @@
+// The view and sound toggles: each writes its key at once, and its label tells the key's state.
+// "stereo" and "sbs_stretched" act only while side-by-side view is on; their controls and the
+// eye-separation slider are transparent while it is off.
+
+#include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "prefs/keys.h"
+#include "settings/settingsscript.h"
+
+namespace uptilt {
+namespace {
+
+using settings::ToggleOption;
+
+constexpr ToggleOption kMotionblur{keys::motionblur, keys::default_motionblur, "button_motionblur",
+                                   "Motion blur is on", "Motion blur is off"};
+constexpr ToggleOption kAutozoom{keys::autozoom, keys::default_autozoom, "button_autozoom",
+                                 "LOS autozoom is on", "LOS autozoom is off"};
+constexpr ToggleOption kGroundsound{keys::groundsound, keys::default_groundsound,
+                                    "button_groundsound", "FPV ground sound is on",
+                                    "FPV cockpit sound is on"};
+constexpr ToggleOption kSbs{keys::sbs, keys::default_sbs, "button_sbs", "Side-by-side view is on",
+                            "Side-by-side view is off"};
+constexpr ToggleOption kGyro{keys::gyro, keys::default_gyro, "button_gyro",
+                             "LOS gyro headtracking on", "LOS headtracking off"};
+constexpr ToggleOption kStereo{keys::stereo, keys::default_stereo, "button_stereo",
+                               "Stereoscopic SBS FPV on", "Stereoscopic SBS FPV off"};
+
+// Shown and hidden with side-by-side view, in this order.
+constexpr std::string_view kSbsDependents[] = {"button_stereo", "slider_ipd",
+                                               "button_sbs_stretched"};
+
+}  // namespace
+
+void settingsscript::refresh_option(const ToggleOption& o) {
+  set_label(o.button,
+            std::string(keys::flag_on(pref(o.key, o.default_value)) ? o.on_text : o.off_text));
+}
+
+void settingsscript::update_motionblurbutton() {
+  refresh_option(kMotionblur);
+}
+void settingsscript::update_autozoombutton() {
+  refresh_option(kAutozoom);
+}
+void settingsscript::update_groundsoundbutton() {
+  refresh_option(kGroundsound);
+}
+void settingsscript::update_gyrobutton() {
+  refresh_option(kGyro);
+}
+void settingsscript::update_stereobutton() {
+  refresh_option(kStereo);
+}
+
+void settingsscript::update_sbsbutton() {
+  refresh_option(kSbs);
+  const float alpha = keys::flag_on(pref(keys::sbs, keys::default_sbs)) ? 1.0f : 0.0f;
+  for (std::string_view dependent : kSbsDependents) set_alpha(dependent, alpha);
+}
+
+void settingsscript::update_sbs_stretchedbutton() {
+  write_pref(keys::sbs_stretched, 0);
+  set_label("button_sbs_stretched", "");
+}
+
+void settingsscript::click_toggle(std::string_view buttonID) {
+  const auto flip = [this](std::string_view key, int32_t default_value) {
+    write_pref(key, keys::toggled(pref(key, default_value)));
+  };
+  const bool sbs_on = keys::flag_on(pref(keys::sbs, keys::default_sbs));
+  if (buttonID == keys::motionblur) {
+    flip(keys::motionblur, keys::default_motionblur);
+    update_motionblurbutton();
+  }
+  if (buttonID == keys::autozoom) {
+    flip(keys::autozoom, keys::default_autozoom);
+    update_autozoombutton();
+  }
+  if (buttonID == keys::groundsound) {
+    flip(keys::groundsound, keys::default_groundsound);
+    update_groundsoundbutton();
+  }
+  if (buttonID == keys::sbs) {
+    flip(keys::sbs, keys::default_sbs);
+    update_sbsbutton();
+  }
+  if (buttonID == keys::gyro) {
+    flip(keys::gyro, keys::default_gyro);
+    update_gyrobutton();
+  }
+  if (buttonID == keys::stereo && sbs_on) {
+    flip(keys::stereo, keys::default_stereo);
+    update_stereobutton();
+  }
+  if (buttonID == keys::sbs_stretched && sbs_on) {
+    flip(keys::sbs_stretched, keys::default_sbs_stretched);
+    update_sbs_stretchedbutton();
+  }
+}
+
+}  // namespace uptilt
