@@ -21,6 +21,7 @@ class Navigation : public UiWindowTest {
     if (IsSkipped()) return;
     canvas_object = &make("Canvas");
     canvas = &canvas_object->add<Canvas>();
+    canvas->keyboard_navigation = true;
     game = &make("Menu");
     recorder = &game->add<Recorder>();
     // A grid: a b on top, c below a, and d drawn last below b.
@@ -62,24 +63,32 @@ TEST_F(Navigation, TabMovesInDrawingOrderAndReturnPresses) {
   EXPECT_EQ(clicks(), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(Navigation, ArrowsStayWithTheGameUntilTabUnlessTheCanvasAllowsThem) {
+TEST_F(Navigation, ArrowsGoToTheNearestWidgetInTheirDirection) {
   frame();
-  EXPECT_FALSE(press(SDLK_UP)) << "the flight screen flies with the arrows";
-  EXPECT_TRUE(press(SDLK_TAB));
-  EXPECT_TRUE(press(SDLK_DOWN));
-  EXPECT_TRUE(press(SDLK_RETURN));
-  EXPECT_EQ(clicks(), std::vector<std::string>{"c"});
-  EXPECT_FALSE(press(SDLK_ESCAPE)) << "Escape drops the focus and stays the game's";
-  EXPECT_FALSE(press(SDLK_UP));
-
-  canvas->arrow_navigation = true;
-  frame();
-  EXPECT_TRUE(press(SDLK_UP)) << "a menu's arrows start at its first widget";
+  EXPECT_TRUE(press(SDLK_UP)) << "the first arrow reaches the first widget";
   EXPECT_TRUE(press(SDLK_RIGHT));
   EXPECT_TRUE(press(SDLK_DOWN));
   EXPECT_TRUE(press(SDLK_RIGHT)) << "nothing further right: the focus stays";
   EXPECT_TRUE(press(SDLK_RETURN));
-  EXPECT_EQ(clicks(), (std::vector<std::string>{"c", "d"}));
+  EXPECT_TRUE(press(SDLK_LEFT));
+  EXPECT_TRUE(press(SDLK_RETURN));
+  EXPECT_EQ(clicks(), (std::vector<std::string>{"d", "c"}));
+  EXPECT_FALSE(press(SDLK_ESCAPE)) << "Escape drops the focus and stays the game's";
+  EXPECT_FALSE(press(SDLK_RETURN));
+}
+
+TEST_F(Navigation, ACanvasWithoutKeyboardNavigationLeavesEveryKeyToTheGame) {
+  // The flight screen flies with the arrows; the settings screen keeps a focus of its own.
+  canvas->keyboard_navigation = false;
+  frame();
+  for (int32_t k : {SDLK_TAB, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN})
+    EXPECT_FALSE(press(k)) << k;
+  SDL_Event hat{};
+  hat.type = SDL_JOYHATMOTION;
+  hat.jhat.value = SDL_HAT_UP;
+  EXPECT_FALSE(send(hat));
+  frame();
+  EXPECT_TRUE(clicks().empty());
 }
 
 TEST_F(Navigation, DimmedButtonsAreSkippedAndAPointerPressDropsTheFocus) {
@@ -96,7 +105,6 @@ TEST_F(Navigation, DimmedButtonsAreSkippedAndAPointerPressDropsTheFocus) {
 }
 
 TEST_F(Navigation, AControllersHatMovesAndItsButtonsPress) {
-  canvas->arrow_navigation = true;
   frame();
   auto hat = [&](Uint8 value) {
     SDL_Event e{};

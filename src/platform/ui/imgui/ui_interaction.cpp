@@ -40,7 +40,6 @@ void UiInteraction::begin_frame(const Scene* scene) {
   const UiHit* hover = pointer_inside_ ? topmost(pointer_) : nullptr;
   hovered_ = hover ? hover->widget : nullptr;
   drawing_.clear();
-  drawing_arrows_ = false;
   scene_ = scene;
   engine_ = scene ? &scene->engine() : nullptr;
   engine_scene_ = engine_ ? engine_->scene() : nullptr;
@@ -54,7 +53,6 @@ void UiInteraction::add(const UiHit& hit) {
 void UiInteraction::end_frame() {
   hits_.swap(drawing_);
   drawing_.clear();
-  arrows_ = drawing_arrows_;
   if (!tracked(nav_)) nav_ = nullptr;
   if (!tracked(pressed_)) pressed_ = nullptr;
   if (!tracked(dragged_)) dragged_ = nullptr;
@@ -241,6 +239,7 @@ bool UiInteraction::key_down(UiKey key) {
 namespace {
 
 bool navigable(const UiHit& hit) {
+  if (!hit.keyboard) return false;
   if (hit.kind == UiWidgetKind::slider) return true;
   return hit.kind == UiWidgetKind::button && static_cast<const Button*>(hit.widget)->interactable;
 }
@@ -299,7 +298,6 @@ bool UiInteraction::navigate(UiKey key) {
     case UiKey::left:
     case UiKey::right: {
       if (!current) {
-        if (!arrows_) return false;
         const UiHit* first = step_in_order(1);
         if (!first) return false;
         nav_ = first->widget;

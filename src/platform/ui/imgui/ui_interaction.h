@@ -24,8 +24,9 @@ enum class UiWidgetKind : uint8_t { button, slider, input_field };
 struct UiHit {
   Component* widget = nullptr;
   UiWidgetKind kind = UiWidgetKind::button;
-  UiBox box;    // where it takes the pointer
-  UiBox track;  // sliders: the span the knob's centre travels along
+  UiBox box;              // where it takes the pointer
+  UiBox track;            // sliders: the span the knob's centre travels along
+  bool keyboard = false;  // its canvas lets the keyboard reach it (Canvas::keyboard_navigation)
 };
 
 enum class UiKey : uint8_t {
@@ -59,10 +60,6 @@ class UiInteraction {
   bool focused(const Component* widget) const;
   bool has_focus() const { return focus_ != nullptr; }
 
-  // Drawing pass: a canvas whose arrow keys may start keyboard navigation (a screen where
-  // arrows fly nothing); elsewhere only Tab starts it, so that arrows keep flying the quad.
-  void allow_arrow_navigation() { drawing_arrows_ = true; }
-
   // Each returns whether the UI takes the event. Only between frames: may call into the game.
   bool pointer_down(Vec2 p);
   bool pointer_move(Vec2 p);
@@ -72,10 +69,11 @@ class UiInteraction {
   // mouse events SDL makes from it carry out.
   bool covers(Vec2 p);
   bool text_input(std::string_view utf8);
-  // An input field with the focus takes every key. Otherwise Tab (and Shift+Tab) moves the
-  // keyboard focus between the buttons and sliders in drawing order, arrows to the nearest one
-  // in their direction (left and right change a focused slider by a twentieth of its range),
-  // Return presses the focused button; Escape drops the focus and is left to the game.
+  // An input field with the focus takes every key. Otherwise, over the widgets the keyboard may
+  // reach: Tab (and Shift+Tab) moves the focus between them in drawing order, an arrow to the
+  // nearest one in its direction (the first arrow to the first; left and right change a focused
+  // slider by a twentieth of its range), Return presses the focused button; Escape drops the
+  // focus and is left to the game. Without such widgets every key is the game's.
   bool key_down(UiKey key);
 
   // The slider value at pointer `p` along `track` (horizontal when wider than tall).
@@ -109,8 +107,6 @@ class UiInteraction {
   Slider* dragged_ = nullptr;
   InputField* focus_ = nullptr;
   Component* nav_ = nullptr;  // a button or slider reached by the keyboard
-  bool arrows_ = false;       // of the last pass
-  bool drawing_arrows_ = false;
 };
 
 }  // namespace uptilt
