@@ -114,19 +114,26 @@ void menu_guimanagerscript::ClickButton(std::string_view buttonID) {
 
 void menu_guimanagerscript::load_scenery(std::string_view button, int build_index) {
   show(button, loadingbild);
-  pending_button_ = button;
-  engine().request_load(build_index);
+  // A click arrives between frames; the first frame step after it lets that frame draw the
+  // loading picture, the second asks for the load, which ends that frame.
+  pending_ = {std::string(button), build_index, 2, false};
 }
 
-void menu_guimanagerscript::settle_failed_load() {
-  if (pending_button_.empty()) return;
-  // A successful load would have ended this component before its next frame.
-  if (GameObject* b = find(pending_button_)) {
+void menu_guimanagerscript::step_scenery_load() {
+  if (pending_.button.empty()) return;
+  if (!pending_.requested) {
+    if (--pending_.frames_left > 0) return;
+    pending_.requested = true;
+    engine().request_load(pending_.build_index);
+    return;
+  }
+  // A successful load would have ended this component before this frame.
+  if (GameObject* b = find(pending_.button)) {
     if (auto* button = b->get<Button>()) button->interactable = false;
     for (const Scenery& s : kSceneries)
-      if (s.button == pending_button_) show(s.button, "preview_" + std::string(s.id));
+      if (s.button == pending_.button) show(s.button, "preview_" + std::string(s.id));
   }
-  pending_button_.clear();
+  pending_ = {};
 }
 
 bool menu_guimanagerscript::invoke(std::string_view operation, std::span<const std::string> args,

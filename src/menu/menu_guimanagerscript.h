@@ -66,10 +66,13 @@ class menu_guimanagerscript final : public Component {
   int32_t counter = 0;
 
  private:
+  // Shows the loading picture now and loads the scenery once a frame has drawn it (a scenery
+  // takes a moment to build; the player sees it coming).
   void load_scenery(std::string_view button, int build_index);
-  // A scenery load that did not happen (its scene is missing or broken): the button gets its
-  // preview back and is dimmed, so that it does nothing more.
-  void settle_failed_load();
+  // The frame step's part of a scenery load: asks for it after one drawn frame; when the
+  // component is still here a frame after asking, the load failed (its scene is missing or
+  // broken): the button gets its preview back and is dimmed, so that it does nothing more.
+  void step_scenery_load();
   void attach_pictures();
   void show(std::string_view object, const std::string& picture);
 
@@ -84,7 +87,13 @@ class menu_guimanagerscript final : public Component {
   // The program-drawn pictures by name, painted on first use.
   std::shared_ptr<Image2D> picture(const std::string& name);
   std::map<std::string, std::shared_ptr<Image2D>, std::less<>> pictures_;
-  std::string pending_button_;  // the scenery button whose load was asked for; empty: none
+  struct PendingScenery {
+    std::string button;  // empty: none
+    int build_index = -1;
+    int frames_left = 0;  // frame steps until the load is asked for
+    bool requested = false;
+  };
+  PendingScenery pending_;
 };
 
 }  // namespace uptilt

@@ -315,10 +315,10 @@ void paint_loading(Image2D& im) {
   // A ring of dots fading round, like a spinning prop.
   for (int i = 0; i < 8; ++i) {
     const float a = static_cast<float>(i) * 0.785398f;
-    paint::fill_circle(im, W / 2.0f + 22 * std::cos(a), 84 + 22 * std::sin(a), 5,
+    paint::fill_circle(im, W / 2.0f + 20 * std::cos(a), 98 + 20 * std::sin(a), 5,
                        {1, 1, 1, 0.2f + 0.1f * static_cast<float>(i)});
   }
-  text_centered(im, W / 2, 34, "LOADING", 3, kWhite);
+  text_centered(im, W / 2, 46, "LOADING", 3, kWhite);
 }
 
 void paint_backdrop(Image2D& im) {

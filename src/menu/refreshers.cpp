@@ -60,7 +60,6 @@ void menu_guimanagerscript::start() {
 }
 
 void menu_guimanagerscript::update() {
-  settle_failed_load();
   ++counter;
   const Display& d = engine().display();
   if (counter == kRecordFrame) {
@@ -74,6 +73,7 @@ void menu_guimanagerscript::update() {
   }
   if (counter == kApplyFrame && pref(keys::resolution, keys::default_resolution) != 0)
     updateresolutionbutton();
+  step_scenery_load();
 }
 
 void menu_guimanagerscript::update_inputbutton() {

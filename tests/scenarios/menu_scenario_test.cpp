@@ -131,6 +131,7 @@ TEST(MenuSetUp, ReturningFromAPausedFlightResetsTimeRaceAndTheHudOpacity) {
   EXPECT_EQ(m.state()["time_scale"], 1.0);
   EXPECT_EQ(m.pref("race"), 0);
   m.click("button_meadow");
+  m.frames(2);
   ASSERT_EQ(m.index(), 8);
   EXPECT_EQ(m.component("Canvas", "CanvasGroup")["alpha"], 1.0) << "the menu set canvasalpha";
   m.click("Quitbutton");
@@ -335,6 +336,7 @@ TEST(MenuVolume, TheSliderStoresTruncatedValuesButTheMenuKeepsItsLoudness) {
   }
   m.send("slider Slidervolume 37.9");
   m.click("button_meadow");
+  m.frames(2);
   EXPECT_NEAR(m.state()["listener_volume"].get<double>(), 0.37, 1e-6);
   m.load(0);
   EXPECT_NEAR(m.state()["listener_volume"].get<double>(), 0.37, 1e-6);
@@ -399,6 +401,7 @@ class MenuLeads : public testing::TestWithParam<WayOut> {};
 TEST_P(MenuLeads, ToItsBuildIndex) {
   auto m = Menu::with({{"keyboardinput", 0}});
   m->click(GetParam().button);
+  m->frames(2);
   EXPECT_EQ(m->index(), GetParam().index);
 }
 
@@ -410,9 +413,22 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuLeads,
                                          WayOut{"button_generator", 12},
                                          WayOut{"button_settings", 2}, WayOut{"button_setup", 1}));
 
+TEST(MenuSceneryLoad, TheLoadingPictureIsDrawnForAFrameBeforeTheSceneryLoads) {
+  auto m = Menu::with({});
+  m->click("button_island");
+  EXPECT_EQ(m->picture("button_island"), "loading");
+  EXPECT_EQ(m->send("pixel button_island 95 34")["ok"], true) << "the drawn loading picture";
+  m->frames(1);
+  EXPECT_EQ(m->index(), 0) << "a frame shows it";
+  EXPECT_EQ(m->picture("button_island"), "loading");
+  m->frames(1);
+  EXPECT_EQ(m->index(), 7);
+}
+
 TEST(MenuMissingScene, TheMenuStaysAndTheSceneryButtonDimsWithItsPreviewBack) {
   Menu m({"--assets", menu_only_assets()});
   m.click("button_playground");
+  m.frames(2);
   EXPECT_EQ(m.index(), 0) << "a load that fails keeps the menu";
   EXPECT_EQ(m.picture("button_playground"), "loading") << "until the next frame";
   m.frames(1);

@@ -54,6 +54,7 @@ TEST_F(MenuWindow, FromTheMenuToAFlightOfTheMeadowAndBack) {
   game.send("frames 2");
   EXPECT_EQ(game.send("scene")["index"], 0) << "Escape leads back to the menu";
   ASSERT_EQ(game.send("click button_meadow")["ok"], true);
+  ASSERT_EQ(game.send("frames 3")["ok"], true);
   ASSERT_EQ(game.send("click Quitbutton")["ok"], true);
   EXPECT_EQ(game.send("scene")["index"], 0) << "the HUD's quit leads back to the menu";
 
