@@ -227,7 +227,9 @@ TEST(CalibrationScreen, OkStoresEverythingFlushesAndOpensTheMenu) {
     EXPECT_EQ(other.pref("lefthoriz_trim"), -35);
     EXPECT_EQ(other.pref("righthoriz_trim"), 0);
     EXPECT_EQ(other.pref("lefthoriz"), nullptr) << "axis numbers are not written here";
-    EXPECT_EQ(other.send("pref dump")["prefs"].size(), 12u);
+    Json prefs = other.send("pref dump")["prefs"];
+    for (const char* menu_key : {"quality", "race", "soundvolume"}) prefs.erase(menu_key);
+    EXPECT_EQ(prefs.size(), 12u) << "besides what the menu's set-up stores";
   }
   std::filesystem::remove(path);
 }

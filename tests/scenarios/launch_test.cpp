@@ -87,7 +87,9 @@ TEST(Launch, HeadlessStartsAtTheMainMenuWithAnEmptyStore) {
   EXPECT_EQ(scene["ok"], true);
   EXPECT_EQ(scene["index"], 0);
   EXPECT_EQ(scene["frame"], 0);
-  EXPECT_EQ(game.send("pref dump")["prefs"], Json::object());
+  // The menu's set-up resets the race and stores the quality and the slider's volume.
+  EXPECT_EQ(game.send("pref dump")["prefs"],
+            (Json{{"quality", 0}, {"race", 0}, {"soundvolume", 50}}));
   EXPECT_EQ(game.send("quit")["ok"], true);
   EXPECT_EQ(game.finish(), 0);
   EXPECT_EQ(game.error_output(), "") << "a normal start prints nothing";

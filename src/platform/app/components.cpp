@@ -8,6 +8,7 @@
 #include "course/generatorscript.h"
 #include "flight/addforce.h"
 #include "hud/GUImanager.h"
+#include "menu/menu_guimanagerscript.h"
 #include "misc/Windows8Handler.h"
 #include "misc/force.h"
 #include "platform/audio/audio_source.h"
@@ -59,6 +60,7 @@ void register_components(ComponentRegistry& r) {
   r.add<GUImanager>();
   r.add<camera_lookat>();
   r.add<force>();
+  r.add<menu_guimanagerscript>();
   r.add<settingsscript>();
   r.add<kontrollscript_buttons>();
   r.add<kontrollscript>();

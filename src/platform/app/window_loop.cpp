@@ -147,6 +147,9 @@ void WindowLoop::run_frame(float seconds) {
   phase(FramePhase::simulation);
   engine_.input().begin_frame(seconds);
   engine_.run_frame(seconds);
+  // A resolution or full screen that a component asked for in this frame (the menu's
+  // resolution option) is the window's to apply, before the renderer draws at a size.
+  apply_display();
 
   phase(FramePhase::audio);
   s_.audio.mix(engine_.scene(), engine_.listener_volume(), seconds);

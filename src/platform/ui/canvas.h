@@ -16,10 +16,14 @@ class Canvas : public Component {
  public:
   Vec2 reference_resolution{1280, 720};  // reference pixels spanning the screen at scale 1
   int32_t sort_order = 0;                // canvases draw in rising order
+  // Tab, the arrow keys, Return and a controller's hat move a focus over its buttons and
+  // sliders (a screen without a keyboard focus of its own, where the arrows fly nothing).
+  bool keyboard_navigation = false;
 
   void inspect(Inspector& v) override {
     v.field("reference_resolution", reference_resolution);
     v.field("sort_order", sort_order);
+    v.field("keyboard_navigation", keyboard_navigation);
   }
 };
 

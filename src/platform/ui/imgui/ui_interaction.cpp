@@ -1,6 +1,7 @@
 #include "platform/ui/imgui/ui_interaction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -52,6 +53,7 @@ void UiInteraction::add(const UiHit& hit) {
 void UiInteraction::end_frame() {
   hits_.swap(drawing_);
   drawing_.clear();
+  if (!tracked(nav_)) nav_ = nullptr;
   if (!tracked(pressed_)) pressed_ = nullptr;
   if (!tracked(dragged_)) dragged_ = nullptr;
   if (!tracked(focus_)) focus_ = nullptr;
@@ -69,7 +71,7 @@ bool UiInteraction::dragged(const Component* widget) const {
 }
 
 bool UiInteraction::focused(const Component* widget) const {
-  return widget && widget == focus_;
+  return widget && (widget == focus_ || widget == nav_);
 }
 
 bool UiInteraction::stale() const {
@@ -89,6 +91,7 @@ void UiInteraction::forget() {
   dragged_ = nullptr;
   captured_ = false;
   focus_ = nullptr;
+  nav_ = nullptr;
 }
 
 const UiHit* UiInteraction::topmost(Vec2 p) const {
@@ -135,6 +138,7 @@ bool UiInteraction::pointer_down(Vec2 p) {
   pointer_ = p;
   pointer_inside_ = true;
   if (!check_fresh()) return false;
+  nav_ = nullptr;  // the pointer takes over from the keyboard
   const UiHit* hit = topmost(p);
   if (focus_ && (!hit || hit->widget != focus_)) {
     end_edit();
@@ -207,7 +211,8 @@ bool UiInteraction::text_input(std::string_view utf8) {
 }
 
 bool UiInteraction::key_down(UiKey key) {
-  if (!focus_ || !check_fresh()) return false;
+  if (!check_fresh()) return false;
+  if (!focus_) return navigate(key);
   switch (key) {
     case UiKey::enter:
     case UiKey::escape:
@@ -225,10 +230,106 @@ bool UiInteraction::key_down(UiKey key) {
       check_fresh();
       break;
     }
-    case UiKey::other:
+    default:
       break;
   }
   return true;
+}
+
+namespace {
+
+bool navigable(const UiHit& hit) {
+  if (!hit.keyboard) return false;
+  if (hit.kind == UiWidgetKind::slider) return true;
+  return hit.kind == UiWidgetKind::button && static_cast<const Button*>(hit.widget)->interactable;
+}
+
+Vec2 centre_of(const UiBox& box) {
+  return 0.5f * (box.min + box.max);
+}
+
+}  // namespace
+
+const UiHit* UiInteraction::step_in_order(int direction) const {
+  const int n = static_cast<int>(hits_.size());
+  int at = -1;
+  for (int i = 0; i < n; ++i)
+    if (hits_[static_cast<size_t>(i)].widget == nav_) at = i;
+  for (int k = 1; k <= n; ++k) {
+    const int i = at < 0 ? (direction > 0 ? k - 1 : n - k) : ((at + direction * k) % n + n) % n;
+    if (navigable(hits_[static_cast<size_t>(i)])) return &hits_[static_cast<size_t>(i)];
+  }
+  return nullptr;
+}
+
+const UiHit* UiInteraction::nearest_towards(const UiHit& from, Vec2 direction) const {
+  // Distance along the direction plus twice the distance across it: a widget straight ahead
+  // beats a nearer one off to the side.
+  const Vec2 c = centre_of(from.box);
+  const Vec2 across{-direction.y, direction.x};
+  const UiHit* best = nullptr;
+  float best_score = 0;
+  for (const UiHit& hit : hits_) {
+    if (&hit == &from || !navigable(hit)) continue;
+    const Vec2 d = centre_of(hit.box) - c;
+    const float along = glm::dot(d, direction);
+    if (along < 1) continue;
+    const float score = along + 2 * std::abs(glm::dot(d, across));
+    if (!best || score < best_score) {
+      best = &hit;
+      best_score = score;
+    }
+  }
+  return best;
+}
+
+bool UiInteraction::navigate(UiKey key) {
+  const UiHit* current = tracked(nav_);
+  switch (key) {
+    case UiKey::tab:
+    case UiKey::tab_back: {
+      const UiHit* next = step_in_order(key == UiKey::tab ? 1 : -1);
+      if (!next) return false;
+      nav_ = next->widget;
+      return true;
+    }
+    case UiKey::up:
+    case UiKey::down:
+    case UiKey::left:
+    case UiKey::right: {
+      if (!current) {
+        const UiHit* first = step_in_order(1);
+        if (!first) return false;
+        nav_ = first->widget;
+        return true;
+      }
+      const bool sideways = key == UiKey::left || key == UiKey::right;
+      const float sign = key == UiKey::right || key == UiKey::up ? 1.0f : -1.0f;
+      if (sideways && current->kind == UiWidgetKind::slider) {
+        auto& slider = *static_cast<Slider*>(nav_);
+        const float value = slider.value() + sign * (slider.max - slider.min) / 20;
+        call_widget(slider,
+                    [&](std::string& error) { return slider.set_value_as_player(value, error); });
+        check_fresh();
+        return true;
+      }
+      const Vec2 direction = sideways ? Vec2{sign, 0} : Vec2{0, sign};
+      if (const UiHit* next = nearest_towards(*current, direction)) nav_ = next->widget;
+      return true;
+    }
+    case UiKey::enter: {
+      if (!current || current->kind != UiWidgetKind::button) return current != nullptr;
+      auto& button = *static_cast<Button*>(nav_);
+      call_widget(button, [&](std::string& error) { return button.click(error); });
+      check_fresh();  // the click may have loaded another scene
+      return true;
+    }
+    case UiKey::escape:
+      nav_ = nullptr;
+      return false;
+    default:
+      return false;
+  }
 }
 
 }  // namespace uptilt

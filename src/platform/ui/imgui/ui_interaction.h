@@ -24,11 +24,23 @@ enum class UiWidgetKind : uint8_t { button, slider, input_field };
 struct UiHit {
   Component* widget = nullptr;
   UiWidgetKind kind = UiWidgetKind::button;
-  UiBox box;    // where it takes the pointer
-  UiBox track;  // sliders: the span the knob's centre travels along
+  UiBox box;              // where it takes the pointer
+  UiBox track;            // sliders: the span the knob's centre travels along
+  bool keyboard = false;  // its canvas lets the keyboard reach it (Canvas::keyboard_navigation)
 };
 
-enum class UiKey : uint8_t { enter, escape, backspace, other };
+enum class UiKey : uint8_t {
+  enter,
+  escape,
+  backspace,
+  tab,
+  tab_back,
+  up,
+  down,
+  left,
+  right,
+  other
+};
 
 class UiInteraction {
  public:
@@ -44,6 +56,7 @@ class UiInteraction {
   bool hovered(const Component* widget) const { return widget == hovered_; }
   bool pressed(const Component* widget) const;  // pressed and the pointer still on it
   bool dragged(const Component* widget) const;  // a slider being dragged
+  // The input field being typed into, or the button or slider the keyboard has reached.
   bool focused(const Component* widget) const;
   bool has_focus() const { return focus_ != nullptr; }
 
@@ -56,6 +69,11 @@ class UiInteraction {
   // mouse events SDL makes from it carry out.
   bool covers(Vec2 p);
   bool text_input(std::string_view utf8);
+  // An input field with the focus takes every key. Otherwise, over the widgets the keyboard may
+  // reach: Tab (and Shift+Tab) moves the focus between them in drawing order, an arrow to the
+  // nearest one in its direction (the first arrow to the first; left and right change a focused
+  // slider by a twentieth of its range), Return presses the focused button; Escape drops the
+  // focus and is left to the game. Without such widgets every key is the game's.
   bool key_down(UiKey key);
 
   // The slider value at pointer `p` along `track` (horizontal when wider than tall).
@@ -70,6 +88,9 @@ class UiInteraction {
   void drag_to(Vec2 p);
   void end_edit();
   void forget();
+  bool navigate(UiKey key);
+  const UiHit* step_in_order(int direction) const;
+  const UiHit* nearest_towards(const UiHit& from, Vec2 direction) const;
 
   std::vector<UiHit> hits_;
   std::vector<UiHit> drawing_;  // filled by the pass under way
@@ -85,6 +106,7 @@ class UiInteraction {
   Component* pressed_ = nullptr;  // a button between press and release
   Slider* dragged_ = nullptr;
   InputField* focus_ = nullptr;
+  Component* nav_ = nullptr;  // a button or slider reached by the keyboard
 };
 
 }  // namespace uptilt

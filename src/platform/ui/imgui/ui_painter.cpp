@@ -70,6 +70,7 @@ void UiPainter::paint(const Scene& scene, Vec2 screen, const UiFonts& fonts, UiI
 
   for (const CanvasEntry& entry : canvases_) {
     const Canvas& canvas = *entry.object->get<Canvas>();
+    keyboard_ = canvas.keyboard_navigation;
     walk(*entry.object, place_canvas(screen, canvas.reference_resolution), 1, nullptr);
   }
 }
@@ -121,7 +122,7 @@ void UiPainter::walk(GameObject& object, const UiPlacement& placement, float alp
     const UiBox track = slider_track(box);
     draw_slider(*list_, to_imgui(track.min), to_imgui(track.max), slider_knob_radius(box),
                 slider->normalized_value(), alpha, ui_->dragged(slider));
-    ui_->add({slider, UiWidgetKind::slider, box, track});
+    ui_->add({slider, UiWidgetKind::slider, box, track, keyboard_});
   }
   if (field) {
     draw_field(object, *field, placement, min, max, alpha, scale, image != nullptr);
@@ -131,7 +132,10 @@ void UiPainter::walk(GameObject& object, const UiPlacement& placement, float alp
   const bool field_display = parent_field && object.name() == "Text";
   if (text && !field_display)
     draw_text_block(*list_, *fonts_, text->text, min, max, text_style(*text, scale, alpha));
-  if (button) ui_->add({button, UiWidgetKind::button, box, box});
+  // The keyboard's focus: an outline over the control, its own tint untouched.
+  if ((button && ui_->focused(button)) || (slider && ui_->focused(slider)))
+    draw_focus_ring(*list_, min, max, alpha, scale);
+  if (button) ui_->add({button, UiWidgetKind::button, box, box, keyboard_});
 
   for (GameObject* child : object.children())
     walk(*child, place_child(placement, *child, screen_), alpha, field);

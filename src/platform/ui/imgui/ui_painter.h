@@ -54,6 +54,7 @@ class UiPainter {
   const UiFonts* fonts_ = nullptr;
   UiInteraction* ui_ = nullptr;
   ImDrawList* list_ = nullptr;
+  bool keyboard_ = false;  // the canvas being walked lets the keyboard reach its widgets
 };
 
 }  // namespace uptilt

@@ -158,13 +158,34 @@ bool UiRenderer::process_event(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
+      const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
       const UiKey k = key == SDLK_RETURN || key == SDLK_KP_ENTER ? UiKey::enter
                       : key == SDLK_ESCAPE                       ? UiKey::escape
                       : key == SDLK_BACKSPACE                    ? UiKey::backspace
-                                                                 : UiKey::other;
+                      : key == SDLK_TAB   ? (shift ? UiKey::tab_back : UiKey::tab)
+                      : key == SDLK_UP    ? UiKey::up
+                      : key == SDLK_DOWN  ? UiKey::down
+                      : key == SDLK_LEFT  ? UiKey::left
+                      : key == SDLK_RIGHT ? UiKey::right
+                                          : UiKey::other;
       taken = ui.key_down(k);
       break;
     }
+    // A controller's hat moves the keyboard focus as the arrows do, any of its buttons presses;
+    // its axes stay the game's.
+    case SDL_JOYHATMOTION: {
+      const Uint8 v = event.jhat.value;
+      const UiKey k = (v & SDL_HAT_UP)      ? UiKey::up
+                      : (v & SDL_HAT_DOWN)  ? UiKey::down
+                      : (v & SDL_HAT_LEFT)  ? UiKey::left
+                      : (v & SDL_HAT_RIGHT) ? UiKey::right
+                                            : UiKey::other;
+      taken = k != UiKey::other && ui.key_down(k);
+      break;
+    }
+    case SDL_JOYBUTTONDOWN:
+      taken = ui.key_down(UiKey::enter);
+      break;
     default:
       break;
   }

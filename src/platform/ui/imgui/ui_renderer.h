@@ -30,8 +30,12 @@
 // (set_value_as_player). An InputField shows its text in the style of its child "Text" (or of
 // its placeholder), with a caret while focused; a click focuses it, typed text and Backspace
 // edit it (set_text_as_player), Return, Escape or a click elsewhere end the edit
-// (end_edit_as_player). Hit tests use the drawn rectangles, topmost first; a widget under a
-// group of opacity 0 is neither drawn nor hit.
+// (end_edit_as_player). On a canvas with keyboard_navigation the keyboard reaches buttons and
+// sliders too: Tab and Shift+Tab move a focus in drawing order, arrows to the nearest widget in
+// their direction (left and right change a focused slider), Return presses; a controller's hat
+// and buttons do as the arrows and Return;
+// the focused widget gets a bright outline, its tint unchanged. Hit tests use the drawn rectangles,
+// topmost first; a widget under a group of opacity 0 is neither drawn nor hit.
 
 #include <functional>
 #include <memory>
@@ -60,7 +64,8 @@ class UiRenderer {
   // a left-button press on a widget and the motion and release that follow it; a finger put
   // down on a widget and its motion and lifting (the mouse events SDL makes from a touch, on by
   // default with SDL_HINT_TOUCH_MOUSE_EVENTS, press the widget); key presses and typed text
-  // while an input field has the focus. Key releases are never taken. May call into the game
+  // while an input field has the focus; Tab, the arrows and Return on a screen the keyboard
+  // navigates (see UiInteraction::key_down). Key releases are never taken. May call into the game
   // (button clicks, slider and field handlers), so only between frames, never in run_frame.
   bool process_event(const SDL_Event& event);
 

@@ -131,6 +131,15 @@ void draw_focus_outline(ImDrawList& list, ImVec2 min, ImVec2 max, float opacity,
                panel_rounding(min, max, scale), 0, w);
 }
 
+void draw_focus_ring(ImDrawList& list, ImVec2 min, ImVec2 max, float opacity, float scale) {
+  const float w = std::max(2.0f, 3 * scale);
+  const float out = w + std::max(1.0f, scale);
+  const ImVec2 a{min.x - out + 0.5f * w, min.y - out + 0.5f * w};
+  const ImVec2 b{max.x + out - 0.5f * w, max.y + out - 0.5f * w};
+  list.AddRect(a, b, ui_color({0.6f, 0.9f, 1.0f, opacity}), panel_rounding(a, b, scale) + out, 0,
+               w);
+}
+
 void draw_caret(ImDrawList& list, float x, float top, float bottom, float opacity, float scale) {
   const float w = std::max(1.0f, 2 * scale);
   list.AddRectFilled(ImVec2{std::round(x), top}, ImVec2{std::round(x) + w, bottom},

@@ -35,6 +35,9 @@ void draw_slider(ImDrawList& list, ImVec2 track_a, ImVec2 track_b, float knob_ra
 
 // An input field's focus outline and caret.
 void draw_focus_outline(ImDrawList& list, ImVec2 min, ImVec2 max, float opacity, float scale);
+// The keyboard's focus on a button or slider: a bright ring just outside the box, clear of the
+// control's own tint.
+void draw_focus_ring(ImDrawList& list, ImVec2 min, ImVec2 max, float opacity, float scale);
 void draw_caret(ImDrawList& list, float x, float top, float bottom, float opacity, float scale);
 
 }  // namespace uptilt
