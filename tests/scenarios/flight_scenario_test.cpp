@@ -72,17 +72,23 @@ TEST_P(FlightScene, ACourseFlownGateByGateFinishesWithTheTime) {
     const std::string name = "Gate " + std::to_string(i);
     const Json gate = game.send("get " + name);
     ASSERT_EQ(gate["active"], true);
+    // The gate's forward (its z axis) from its Euler angles, so that a dive gate, pitched to
+    // face the sky, is flown downwards; the opening's middle is its trigger's centre.
+    const double pitch = gate["euler"][0].get<double>() * M_PI / 180.0;
     const double heading = gate["euler"][1].get<double>() * M_PI / 180.0;
-    const double fx = std::sin(heading), fz = std::cos(heading);
-    const Json p = gate["position"];
-    // Three metres before the opening's middle, flying through it at 15 m/s.
-    const double x = p[0].get<double>() - 3 * fx, z = p[2].get<double>() - 3 * fz;
-    const double y = p[1].get<double>() + 1.25;
+    const double f[3] = {std::sin(heading) * std::cos(pitch), -std::sin(pitch),
+                         std::cos(heading) * std::cos(pitch)};
+    const Json c = gate["components"]["Collider"][0]["bounds_center"];
+    // 2.5 m before the opening's middle, flying through it at 20 m/s.
+    std::string at, velocity;
+    for (int k = 0; k < 3; ++k) {
+      at += " " + std::to_string(c[k].get<double>() - 2.5 * f[k]);
+      velocity += " " + std::to_string(20 * f[k]);
+    }
     game.send("set qav250 euler 0 " + std::to_string(gate["euler"][1].get<double>()) + " 0");
-    game.send("set qav250 position " + std::to_string(x) + " " + std::to_string(y) + " " +
-              std::to_string(z));
-    game.send("set qav250 velocity " + std::to_string(15 * fx) + " 0 " + std::to_string(15 * fz));
-    game.send("steps 15");
+    game.send("set qav250 position" + at);
+    game.send("set qav250 velocity" + velocity);
+    game.send("steps 8");
     EXPECT_EQ(game.send("get " + name)["active"], false) << "passed";
     EXPECT_EQ(field("diecounter"), 0) << "no crash on the way";
   }
@@ -93,10 +99,23 @@ TEST_P(FlightScene, ACourseFlownGateByGateFinishesWithTheTime) {
 }
 
 std::string scenery_name(const testing::TestParamInfo<int>& scenery) {
-  return scenery.param == 7 ? "island" : "meadow";
+  switch (scenery.param) {
+    case 6:
+      return "desert";
+    case 7:
+      return "island";
+    case 8:
+      return "meadow";
+    case 9:
+      return "playground";
+    case 11:
+      return "towers";
+    default:
+      return "carpark";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sceneries, FlightScene, testing::Values(7, 8), scenery_name);
+INSTANTIATE_TEST_SUITE_P(Sceneries, FlightScene, testing::Values(6, 7, 8, 9, 11, 13), scenery_name);
 
 TEST(Island, TheSeaEndsAFlightAndTheSceneReloads) {
   GameProcess game({"--headless", "--scene", "7"});
