@@ -7,10 +7,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flight_scene import (flight_scene, write_scene, floor_terrain, loop_headings, heading_to, part,
                           distance_to_course, lap_length, r3)
 
-SAND = [0.86, 0.63, 0.36, 1]
-RED_ROCK = [0.72, 0.36, 0.22, 1]
+SAND = [0.84, 0.56, 0.3, 1]
+RED_ROCK = [0.86, 0.34, 0.17, 1]
 terrain = floor_terrain(640)
-floor = {"top": 0, "size": (640, 640), "color": SAND, "texture": "sand", "far_color": [0.84, 0.6, 0.34, 1]}
+floor = {"top": 0, "size": (640, 640), "color": SAND, "texture": "sand", "far_color": [0.82, 0.55, 0.3, 1]}
 
 # North through the canyon (x = 0, z −40 … 70), round the big mesa in the east, back south-west.
 gates = loop_headings([(0, -95), (0, -15), (0, 52), (28, 128), (112, 158), (178, 96), (168, -20),
@@ -39,7 +39,7 @@ for side in (-1, 1):
                           [thick, height, length + 0.4], "box", RED_ROCK, "rock", solid=True))
         # A lighter cap band and a scree slope at the foot soften the blocks.
         extra.append(part(f"Canyon cap {'east' if side > 0 else 'west'} {k}", [x, height + 0.6, z + length / 2],
-                          [thick + 0.6, 1.2, length + 0.8], "box", [0.8, 0.5, 0.32, 1], "rock"))
+                          [thick + 0.6, 1.2, length + 0.8], "box", [0.9, 0.5, 0.28, 1], "rock"))
         extra.append(part(f"Canyon scree {'east' if side > 0 else 'west'} {k}", [side * (CANYON_HALF_WIDTH + inset + 0.5), 0, z + length / 2],
                           [4, 3.2, length], "sphere", [0.78, 0.52, 0.32, 1], "sand"))
         z += length
@@ -75,7 +75,7 @@ for i, (x, z, length, height) in enumerate(dunes, start=1):
              [min(1, c * shade * 1.06) for c in SAND[:3]] + [1], "sand")]})
 
 # Saguaro cacti: a ribbed column with one or two arms; the column is solid.
-CACTUS = [0.3, 0.48, 0.24, 1]
+CACTUS = [0.36, 0.56, 0.28, 1]
 random.seed(606)
 cacti = []
 while len(cacti) < 34:
