@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flight_scene import (flight_scene, write_scene, floor_terrain, loop_headings, heading_to, part,
                           distance_to_course, lap_length, r3)
 
-ASPHALT = [0.3, 0.3, 0.32, 1]
+ASPHALT = [0.55, 0.55, 0.58, 1]  # pale enough to read under the dimmed sun
 PAINT = [0.92, 0.92, 0.86, 1]
 terrain = floor_terrain(560)
 floor = {"top": 0, "size": (560, 560), "color": ASPHALT, "texture": "asphalt", "far_color": [0.28, 0.3, 0.26, 1]}
@@ -71,7 +71,8 @@ for rz in ROWS_Z:
                                    part("Lights rear", [0, 0.75, -long / 2], [1.5, 0.12, 0.04], "box", [0.8, 0.05, 0.05, 1])] + wheels})
 
 # Lamp posts between the noses of the rows and round the deck, their heads glowing.
-lamps = [(x, mz) for mz in (-54, -14, 26) for x in (-52.6, -0.6, 51.4)] + [(146, -46), (84, 44), (176, 0), (-112, 0)]
+lamps = [(x, mz) for mz in (-54, -14, 26) for x in (-52.6, -0.6, 51.4)] + [(146, -46), (84, 44), (176, 0), (-112, 0)] + \
+        [(x, -96) for x in (-90, -30, 30, 90)] + [(-112, 60), (-112, -60), (176, 70), (176, -70)]
 for k, (x, z) in enumerate(lamps, start=1):
     assert distance_to_course(x, z, course, start) > 2.5, f"lamp {k}"
     extra.append({"name": f"Lamp post {k}", "position": [x, 0, z],
@@ -79,7 +80,7 @@ for k, (x, z) in enumerate(lamps, start=1):
                   "children": [part("Pole", [0, 4, 0], [0.2, 8, 0.2], "cylinder", [0.35, 0.36, 0.38, 1]),
                                part("Arm", [0, 7.9, 0.8], [0.12, 0.12, 1.8], "box", [0.35, 0.36, 0.38, 1]),
                                part("Lamp", [0, 7.75, 1.6], [1.2, 0.3, 0.6], "box", [1, 0.86, 0.55, 1], "glow"),
-                               part("Pool", [0, 0.02, 1.6], [8, 0.01, 8], "cylinder", [0.98, 0.8, 0.5, 0.3], "glow")]})
+                               part("Pool", [0, 0.02, 1.6], [9, 0.01, 9], "cylinder", [0.98, 0.8, 0.5, 0.45], "glow")]})
 
 # The roof deck on pillars, and the ramp up to it from the north.
 dx0, dx1 = DECK["x"]
@@ -87,6 +88,12 @@ dz0, dz1 = DECK["z"]
 dh = DECK["height"]
 extra.append(part("Deck", [(dx0 + dx1) / 2, dh - 0.3, (dz0 + dz1) / 2], [dx1 - dx0, 0.6, dz1 - dz0], "box", [0.55, 0.55, 0.56, 1], "asphalt", solid=True))
 extra.append(part("Deck edge", [(dx0 + dx1) / 2, dh + 0.45, dz0 + 0.15], [dx1 - dx0, 0.9, 0.3], "box", [0.9, 0.75, 0.1, 1], solid=True))
+# A strip of lights under the deck's rim, all round, reads from across the car park at dusk.
+for name, pos, size in [("south", [(dx0 + dx1) / 2, dh - 0.7, dz0 - 0.05], [dx1 - dx0, 0.12, 0.1]),
+                        ("north", [(dx0 + dx1) / 2, dh - 0.7, dz1 + 0.05], [dx1 - dx0, 0.12, 0.1]),
+                        ("west", [dx0 - 0.05, dh - 0.7, (dz0 + dz1) / 2], [0.1, 0.12, dz1 - dz0]),
+                        ("east", [dx1 + 0.05, dh - 0.7, (dz0 + dz1) / 2], [0.1, 0.12, dz1 - dz0])]:
+    extra.append(part(f"Deck lights {name}", pos, size, "box", [0.75, 0.9, 1, 1], "glow"))
 for x in (dx0 + 3, (dx0 + dx1) / 2, dx1 - 3):
     for z in (dz0 + 3, dz0 + 22, dz1 - 22, dz1 - 3):
         extra.append(part(f"Pillar {round(x)} {round(z)}", [x, (dh - 0.6) / 2, z], [0.8, dh - 0.6, 0.8], "box", [0.72, 0.72, 0.7, 1], "rock", solid=True))

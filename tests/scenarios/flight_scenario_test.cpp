@@ -43,6 +43,16 @@ TEST_P(FlightScene, ACleanStartRestsLevelOnThePad) {
   EXPECT_LT(angle_from_level(later["euler"][0]), 0.5);
   EXPECT_LT(angle_from_level(later["euler"][2]), 0.5);
   EXPECT_EQ(field("diecounter"), 0);
+  // On its pad, not beside it nor sunk into it.
+  const Json pad = game.send("get Start pad")["components"]["Collider"][0];
+  ASSERT_TRUE(pad.is_object());
+  const double top =
+      pad["bounds_center"][1].get<double>() + pad["bounds_size"][1].get<double>() / 2;
+  for (int i : {0, 2})
+    EXPECT_LT(std::abs(later["position"][i].get<double>() - pad["bounds_center"][i].get<double>()),
+              pad["bounds_size"][i].get<double>() / 2 - 0.25);
+  EXPECT_GT(later["position"][1].get<double>(), top);
+  EXPECT_LT(later["position"][1].get<double>(), top + 0.15);
   EXPECT_GE(game.send("find Gate ")["names"].size(), 0u);
   EXPECT_GE(field("numgates").get<int>(), 5) << "a closed course of at least five gates";
 }
@@ -132,6 +142,19 @@ TEST(Island, TheSeaEndsAFlightAndTheSceneReloads) {
   EXPECT_LE(game.send("scene")["steps_in_scene"].get<int>(), 1);
   EXPECT_EQ(game.send("pref get race")["value"], 1) << "the race starts over";
   EXPECT_EQ(game.send("field qav250 addforce diecounter")["value"], 0);
+}
+
+// The car park's sun at the headless quality level 0 is the dimmed one; the other sceneries
+// keep the sun their file gives.
+TEST(CarPark, TheSunIsDimmedAtLowQuality) {
+  for (const auto& [scene, intensity] :
+       {std::pair{13, 0.2}, std::pair{11, 1.1}, std::pair{6, 1.4}}) {
+    SCOPED_TRACE(scene);
+    GameProcess game({"--headless", "--scene", std::to_string(scene)});
+    ASSERT_EQ(game.send("scene")["quality"], 0);
+    const Json light = game.send("get Directional light")["components"]["Light"];
+    EXPECT_NEAR(light["intensity"].get<double>(), intensity, 1e-6);
+  }
 }
 
 // Steady rotation rates at the default settings, high rates, acro, full stick: close to a
