@@ -1,9 +1,9 @@
 # The island (build index 7): an island in a turquoise sea, gates over the beach and the water.
-# The ring of gates swings between the beach and the open sea; the start looks west over the
-# pier, the moored boat and the lighthouse on its headland.
+# The ring of gates swings between the beach and the open sea; the start looks north-west out
+# to sea, past the pier and gate 1 to the lighthouse on its rock.
 import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from flight_scene import flight_scene, write_scene, heights
+from flight_scene import flight_scene, write_scene, heights, renderer, r3
 
 terrain = {"position": [-250, -4, -250], "size": [500, 14, 500], "resolution": 257,
            "relief_seed": 21, "relief_amplitude": 0.55, "relief_scale": 90, "relief_island": 0.55}
@@ -16,18 +16,18 @@ for i, (x, z) in enumerate(pts):
     nx, nz = pts[(i + 1) % len(pts)]
     heading = math.degrees(math.atan2(nx - px, nz - pz)) % 360
     gates.append((round(x, 1), round(z, 1), round(heading, 1)))
-LIGHTHOUSE = (-86, 50)
+start = (-53, 93)
+h0 = 312  # out to sea; gate 1 is 20° to the right
+LIGHTHOUSE = (-156, 138)  # on a rock out at sea
 random.seed(7)
 palms = []
 while len(palms) < 45:
     a, r = random.uniform(0, 360), random.uniform(20, 100)
     x, z = r * math.sin(math.radians(a)), r * math.cos(math.radians(a))
-    if any((x - g[0]) ** 2 + (z - g[1]) ** 2 < 25 ** 2 for g in gates) or (x + 20) ** 2 + (z - 96) ** 2 < 20 ** 2:
+    if any((x - g[0]) ** 2 + (z - g[1]) ** 2 < 25 ** 2 for g in gates) or (x - start[0]) ** 2 + (z - start[1]) ** 2 < 20 ** 2:
         continue
     if (x - LIGHTHOUSE[0]) ** 2 + (z - LIGHTHOUSE[1]) ** 2 < 12 ** 2: continue
     palms.append((round(x, 1), round(z, 1), round(random.uniform(0.9, 1.4), 2)))
-start = (-20, 96)
-h0 = 265  # gate 1 is 35° to the right, out over the water
 pier_x, pier_z = -60, 100
 extra = [
     {"name": "Water", "position": [0, 0, 0], "scale": [3000, 1, 3000],
@@ -35,7 +35,9 @@ extra = [
     {"name": "Pier", "position": [-95, 0.6, 80], "euler": [0, 300, 0], "scale": [4, 0.3, 40],
      "components": [{"type": "MeshRenderer", "primitive": "box", "color": [0.55, 0.4, 0.25, 1], "texture": "planks"},
                     {"type": "BoxCollider"}]},
-    {"name": "Lighthouse", "position": [LIGHTHOUSE[0], heights(terrain, [LIGHTHOUSE])[0] - 0.5, LIGHTHOUSE[1]],
+    {"name": "Lighthouse rock", "position": [LIGHTHOUSE[0], 0, LIGHTHOUSE[1]], "scale": [15, 6, 13],
+     "components": [renderer("sphere", [0.5, 0.48, 0.45, 1], "rock")]},
+    {"name": "Lighthouse", "position": [LIGHTHOUSE[0], 1.6, LIGHTHOUSE[1]],
      "components": [{"type": "CapsuleCollider", "radius": 2.2, "height": 22, "center": [0, 11, 0]}],
      "children": [
          {"name": "Tower", "position": [0, 10, 0], "scale": [4.2, 20, 4.2],
