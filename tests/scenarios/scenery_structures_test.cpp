@@ -1,0 +1,56 @@
+// The towers, buildings, cars and the deck are solid: a quad flown level into one crashes, as
+// it would into a wall. Each case starts the quad a few metres before the structure's face.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_process.h"
+
+namespace uptilt::test {
+namespace {
+
+struct Collision {
+  const char* what;
+  int scene;
+  double at[3];        // the quad's start, m
+  double velocity[3];  // m/s, level, towards the structure
+};
+
+// Two or three metres before: the west tower's face at x = -17; a car of the southernmost row
+// at (-68.7, -60.1), its rear at z = -62.4 or nearer; a deck pillar's face at z = -37.4; a block
+// of the canyon's east wall with its face at x = 12.3.
+const Collision kCollisions[] = {
+    {"tower", 11, {-14, 30, 0}, {-15, 0, 0}},
+    {"parked car", 13, {-68.7, 1.8, -64}, {0, 0, 15}},
+    {"deck pillar", 13, {93, 3, -40}, {0, 0, 15}},
+    {"canyon wall", 6, {9.5, 8, 10}, {15, 0, 0}},
+};
+
+struct SolidStructure : testing::TestWithParam<Collision> {};
+
+TEST_P(SolidStructure, FlyingIntoItCrashes) {
+  const Collision& c = GetParam();
+  GameProcess game({"--headless", "--scene", std::to_string(c.scene)});
+  game.send("steps 5");
+  auto triple = [](const double* v) {
+    return std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]);
+  };
+  game.send("set qav250 euler 0 0 0");
+  game.send("set qav250 position " + triple(c.at));
+  game.send("set qav250 velocity " + triple(c.velocity));
+  game.send("steps 20");
+  EXPECT_GT(game.send("field qav250 addforce diecounter")["value"].get<int>(), 0) << c.what;
+}
+
+std::string collision_name(const testing::TestParamInfo<Collision>& collision) {
+  std::string name = collision.param.what;
+  for (char& ch : name)
+    if (ch == ' ') ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sceneries, SolidStructure, testing::ValuesIn(kCollisions), collision_name);
+
+}  // namespace
+}  // namespace uptilt::test
