@@ -167,6 +167,6 @@ while len(trees) < 40:
 
 # Overcast noon: no sun, an even grey sky.
 scene = flight_scene("playground", terrain, start, start_heading, gates, trees, extra_objects=extra,
-                     sun=False, camera_offset=(3.0, -5.0))
+                     sun=False, camera_offset=(-3.0, -5.0))
 print(f"playground: {len(gates)} gates, lap {lap_length(gates):.0f} m", file=sys.stderr)
 write_scene(scene, sys.argv[1])
