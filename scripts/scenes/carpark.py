@@ -7,7 +7,7 @@
 import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flight_scene import (flight_scene, write_scene, floor_terrain, loop_headings, heading_to, part,
-                          distance_to_course, lap_length, r3)
+                          distance_to_course, lap_length, r3, start_behind)
 
 ASPHALT = [0.55, 0.55, 0.58, 1]  # pale enough to read under the dimmed sun
 PAINT = [0.92, 0.92, 0.86, 1]
@@ -25,12 +25,11 @@ RAMP_Z = (48, 90)  # the ramp climbs from the north towards the deck's north edg
 
 # West down the middle lane, round the west end, east along the south lane, round the deck,
 # up the ramp and over the deck, off its south edge, and back north-west to the start.
-points = [(40, 6), (-40, 6), (-88, -14), (-40, -34), (40, -34), (104, -64), (162, -8), (160, 84), (128, 10),
-          (112, -82)]
+points = [(40, 6), (-40, 6), (-88, -14), (-40, -34), (60, -34), (112, -66), (172, -8), (170, 78), (138, 106),
+          (128, 10), (112, -82)]
 gates = loop_headings(points)
-gates[8] = (128, 10, 180, DECK["height"], 0, False)  # stands on the deck, flown up the ramp
-start = (84, 6)
-start_heading = heading_to(start, gates[0])
+gates[9] = (128, 10, 180, DECK["height"], 0, False)  # stands on the deck, flown up the ramp
+start, start_heading = start_behind(gates[0], 22)
 course = [(g[0], g[1]) for g in gates]
 
 extra = []
@@ -87,7 +86,9 @@ dx0, dx1 = DECK["x"]
 dz0, dz1 = DECK["z"]
 dh = DECK["height"]
 extra.append(part("Deck", [(dx0 + dx1) / 2, dh - 0.3, (dz0 + dz1) / 2], [dx1 - dx0, 0.6, dz1 - dz0], "box", [0.55, 0.55, 0.56, 1], "asphalt", solid=True))
-extra.append(part("Deck edge", [(dx0 + dx1) / 2, dh + 0.45, dz0 + 0.15], [dx1 - dx0, 0.9, 0.3], "box", [0.9, 0.75, 0.1, 1], solid=True))
+# Yellow barriers along the deck's long sides; its south end is open, the course drops off it.
+for name, x in (("west", dx0 + 0.15), ("east", dx1 - 0.15)):
+    extra.append(part(f"Deck barrier {name}", [x, dh + 0.45, (dz0 + dz1) / 2], [0.3, 0.9, dz1 - dz0], "box", [0.9, 0.75, 0.1, 1], solid=True))
 # A strip of lights under the deck's rim, all round, reads from across the car park at dusk.
 for name, pos, size in [("south", [(dx0 + dx1) / 2, dh - 0.7, dz0 - 0.05], [dx1 - dx0, 0.12, 0.1]),
                         ("north", [(dx0 + dx1) / 2, dh - 0.7, dz1 + 0.05], [dx1 - dx0, 0.12, 0.1]),

@@ -5,7 +5,7 @@
 import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flight_scene import (flight_scene, write_scene, floor_terrain, loop_headings, heading_to, part,
-                          distance_to_course, lap_length, r3)
+                          distance_to_course, lap_length, r3, start_behind)
 
 SAND = [0.84, 0.56, 0.3, 1]
 RED_ROCK = [0.86, 0.34, 0.17, 1]
@@ -15,8 +15,7 @@ floor = {"top": 0, "size": (640, 640), "color": SAND, "texture": "sand", "far_co
 # North through the canyon (x = 0, z −40 … 70), round the big mesa in the east, back south-west.
 gates = loop_headings([(0, -95), (0, -15), (0, 52), (28, 128), (112, 158), (178, 96), (168, -20),
                        (100, -118), (28, -150)])
-start = (-32, -128)
-start_heading = heading_to(start, gates[0])
+start, start_heading = start_behind(gates[0], 24)
 CANYON_Z = (-40, 72)
 CANYON_HALF_WIDTH = 11
 

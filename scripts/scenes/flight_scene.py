@@ -206,3 +206,10 @@ def lap_length(gates):
     def at(g):
         return (g[0], g[3] if len(g) > 3 else 0, g[1])
     return sum(math.dist(at(a), at(b)) for a, b in zip(gates, gates[1:] + gates[:1]))
+
+
+def start_behind(gate, metres):
+    # A start pad on gate 1's approach line, facing through it: the race begins with a straight.
+    x, z, heading = gate[:3]
+    h = math.radians(heading)
+    return (round(x - metres * math.sin(h), 1), round(z - metres * math.cos(h), 1)), heading

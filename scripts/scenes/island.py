@@ -1,14 +1,14 @@
 # The island (build index 7): an island in a turquoise sea, gates over the beach and the water.
-# The ring of gates swings between the beach and the open sea; the start looks north-west out
-# to sea, past the pier and gate 1 to the lighthouse on its rock.
+# The ring of gates swings between the beach and the open sea; the start looks north along the
+# western beach to the pier and the lighthouse on its rock.
 import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from flight_scene import flight_scene, write_scene, heights, renderer, r3
+from flight_scene import flight_scene, write_scene, heights, renderer, r3, start_behind
 
 terrain = {"position": [-250, -4, -250], "size": [500, 14, 500], "resolution": 257,
            "relief_seed": 21, "relief_amplitude": 0.55, "relief_scale": 90, "relief_island": 0.55}
-angles = [330, 15, 60, 105, 150, 195, 240, 285]
-radii = [150, 114, 152, 116, 150, 112, 152, 116]  # about 150: out over the water
+angles = [285, 330, 15, 60, 105, 150, 195, 240]
+radii = [86, 150, 114, 152, 116, 150, 112, 152]  # about 150: out over the water
 pts = [(r * math.sin(math.radians(a)), r * math.cos(math.radians(a))) for a, r in zip(angles, radii)]
 gates = []
 for i, (x, z) in enumerate(pts):
@@ -16,9 +16,10 @@ for i, (x, z) in enumerate(pts):
     nx, nz = pts[(i + 1) % len(pts)]
     heading = math.degrees(math.atan2(nx - px, nz - pz)) % 360
     gates.append((round(x, 1), round(z, 1), round(heading, 1)))
-start = (-53, 93)
-h0 = 312  # out to sea; gate 1 is 20° to the right
 LIGHTHOUSE = (-156, 138)  # on a rock out at sea
+# The start lies on gate 1's approach along the western beach, looking north up the coast.
+start, h0 = start_behind(gates[0], 20)
+h0 = round(h0 - 30, 1)  # turned towards the sea; gate 1 stands to the right
 random.seed(7)
 palms = []
 while len(palms) < 45:
@@ -65,5 +66,5 @@ boat = {"name": "Boat", "position": [-108, 0.15, 95], "euler": [0, 210, 0], "chi
     {"name": "Seat", "position": [0, 0.2, 0.3], "scale": [1.1, 0.06, 0.3], "components": [renderer("box", [0.55, 0.4, 0.25, 1], "planks")]}]}
 extra.append(boat)
 scene = flight_scene("island", terrain, start, round(h0, 1), gates, palms, extra_objects=extra, light=1.15,
-                     water_level=0.0, palms=True)
+                     water_level=0.0, palms=True, camera_offset=(5.0, -6.0))
 write_scene(scene, sys.argv[1])

@@ -5,7 +5,7 @@
 import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flight_scene import (flight_scene, write_scene, loop_headings, heading_to, part, distance_to_course,
-                          lap_length, r3, renderer)
+                          lap_length, r3, renderer, start_behind)
 
 terrain = {"position": [-160, 0, -160], "size": [320, 4, 320], "resolution": 65,
            "relief_seed": 9, "relief_amplitude": 0, "relief_scale": 60}
@@ -20,9 +20,8 @@ points = [(-22, 14), (-52, 22), (-63, -14), (-46, -44), (-10, -46), (30, -52), (
           (40, 46), (4, 38)]
 gates = loop_headings(points)
 gates[10] = gates[10] + (2.5,)
-# The start looks north over the climbing frame, the swings and the slide.
-start = (-18, -28)
-start_heading = heading_to(start, gates[0])
+# The start lies on the approach to gate 1.
+start, start_heading = start_behind(gates[0], 16)
 course = [(g[0], g[1]) for g in gates]
 
 

@@ -5,7 +5,7 @@
 import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flight_scene import (flight_scene, write_scene, floor_terrain, loop_headings, heading_to, part,
-                          distance_to_course, lap_length, r3)
+                          distance_to_course, lap_length, r3, start_behind)
 
 PAVING = [0.7, 0.67, 0.62, 1]
 terrain = floor_terrain(640)
@@ -16,13 +16,12 @@ TOWER_X, TOWER_W, TOWER_D, TOWER_H = 26, 18, 18, 100  # centres at ±TOWER_X; ga
 DIVE_Y = 55  # height of the dive gate's opening
 
 # Gate 7 is the dive gate: its opening faces the sky at DIVE_Y, the pilot drops through it.
-points = [(0, -60), (0, 0), (18, 80), (80, 62), (92, -30), (44, -72), (0, 0), (-34, 74), (-88, 30), (-70, -58)]
+points = [(0, -60), (0, 0), (18, 80), (80, 62), (92, -52), (44, -74), (0, 0), (-34, 74), (-88, 30), (-70, -58)]
 gates = loop_headings(points)
 # A dive gate's opening lies along its local y, which pitch 90 turns to world +z: its origin
 # sits 1.25 m south of the opening's middle.
 gates[6] = (0, -1.25, 0, DIVE_Y, 90)
-start = (0, -112)
-start_heading = heading_to(start, gates[0])
+start, start_heading = start_behind(gates[0], 24)
 course = [(g[0], g[1]) for g in gates]
 
 extra = []
@@ -99,7 +98,7 @@ extra.append({"name": "Fountain", "position": [fx, 0, fz],
                            part("Water", [0, 0.6, 0], [8.4, 0.1, 8.4], "cylinder", [0.3, 0.6, 0.75, 1], "water"),
                            part("Column", [0, 1.5, 0], [0.8, 3, 0.8], "cylinder", CONCRETE, "rock"),
                            part("Spray", [0, 3.2, 0], [1.6, 1.2, 1.6], "sphere", [0.85, 0.92, 1, 0.6])]})
-for k, (x, z) in enumerate([(-18, -40), (18, -40), (-22, 30), (30, 40), (-60, 0), (60, 0)], start=1):
+for k, (x, z) in enumerate([(-18, -40), (24, -30), (-22, 30), (30, 40), (-60, 0), (60, 0)], start=1):
     assert distance_to_course(x, z, course, start) > 5, f"street lamp {k}"
     extra.append({"name": f"Street lamp {k}", "position": [x, 0, z],
                   "components": [{"type": "CapsuleCollider", "radius": 0.2, "height": 6, "center": [0, 3, 0]}],
