@@ -7,7 +7,7 @@
 import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from flight_scene import (flight_scene, write_scene, floor_terrain, loop_headings, heading_to, part,
-                          distance_to_course, lap_length, r3, start_behind)
+                          distance_to_course, lap_length, r3)
 
 ASPHALT = [0.55, 0.55, 0.58, 1]  # pale enough to read under the dimmed sun
 PAINT = [0.92, 0.92, 0.86, 1]
@@ -29,7 +29,8 @@ points = [(40, 6), (-40, 6), (-88, -14), (-40, -34), (60, -34), (112, -66), (172
           (128, 10), (112, -82)]
 gates = loop_headings(points)
 gates[9] = (128, 10, 180, DECK["height"], 0, False)  # stands on the deck, flown up the ramp
-start, start_heading = start_behind(gates[0], 22)
+# The start: in the middle lane east of gate 1, facing down the lane.
+start, start_heading = (70, 6), 270
 course = [(g[0], g[1]) for g in gates]
 
 extra = []
