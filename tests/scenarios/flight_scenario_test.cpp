@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game_process.h"
+#include "gate_geometry.h"
 
 namespace uptilt::test {
 namespace {
@@ -82,18 +83,12 @@ TEST_P(FlightScene, ACourseFlownGateByGateFinishesWithTheTime) {
     const std::string name = "Gate " + std::to_string(i);
     const Json gate = game.send("get " + name);
     ASSERT_EQ(gate["active"], true);
-    // The gate's forward (its z axis) from its Euler angles, so that a dive gate, pitched to
-    // face the sky, is flown downwards; the opening's middle is its trigger's centre.
-    const double pitch = gate["euler"][0].get<double>() * M_PI / 180.0;
-    const double heading = gate["euler"][1].get<double>() * M_PI / 180.0;
-    const double f[3] = {std::sin(heading) * std::cos(pitch), -std::sin(pitch),
-                         std::cos(heading) * std::cos(pitch)};
-    const Json c = gate["components"]["Collider"][0]["bounds_center"];
+    const GateOpening g = gate_opening(gate);
     // 2.5 m before the opening's middle, flying through it at 20 m/s.
     std::string at, velocity;
     for (int k = 0; k < 3; ++k) {
-      at += " " + std::to_string(c[k].get<double>() - 2.5 * f[k]);
-      velocity += " " + std::to_string(20 * f[k]);
+      at += " " + std::to_string(g.centre[k] - 2.5 * g.forward[k]);
+      velocity += " " + std::to_string(20 * g.forward[k]);
     }
     game.send("set qav250 euler 0 " + std::to_string(gate["euler"][1].get<double>()) + " 0");
     game.send("set qav250 position" + at);
