@@ -17,12 +17,13 @@ struct Collision {
   double velocity[3];  // m/s, level, towards the structure
 };
 
-// Two or three metres before: the west tower's face at x = -17; a car of the southernmost row
-// at (-68.7, -60.1), its rear at z = -62.4 or nearer; a deck pillar's face at z = -37.4; a block
-// of the canyon's east wall with its face at x = 12.3.
+// Two or three metres before: the west tower's face at x = -17; the side of a parked car at
+// (-1.1, -7.8), x = -2 or nearer; a deck pillar's face at z = -37.4; a block of the canyon's
+// east wall with its face at x = 12.3; an office block north of the plaza.
 const Collision kCollisions[] = {
     {"tower", 11, {-14, 30, 0}, {-15, 0, 0}},
-    {"parked car", 13, {-68.7, 1.8, -64}, {0, 0, 15}},
+    {"office block", 11, {-1.4, 3, 133}, {0, 0, 13}},
+    {"parked car", 13, {-4.5, 0.9, -7.834}, {13, 0, 0}},
     {"deck pillar", 13, {93, 3, -40}, {0, 0, 15}},
     {"canyon wall", 6, {9.5, 8, 10}, {15, 0, 0}},
 };
