@@ -68,7 +68,12 @@ while len(dunes) < 46:
 for i, (x, z, length, height) in enumerate(dunes, start=1):
     heading = 35 + (i * 13) % 30  # the wind lays them all one way
     shade = 0.95 + 0.08 * ((i * 7) % 5) / 4
-    extra.append({"name": f"Dune {i}", "position": r3([x, 0, z]), "euler": [0, heading, 0], "children": [
+    # Solid as sand is: two stacked boxes inside the swell's ellipsoid (semi-axes a, height,
+    # c), the lower to half its height, the upper to 0.85 of it.
+    a, c = length * 0.275, length * 0.5
+    colliders = [{"type": "BoxCollider", "size": r3([1.22 * a, height * 0.5, 1.22 * c]), "center": r3([0, height * 0.25, 0])},
+                 {"type": "BoxCollider", "size": r3([0.74 * a, height * 0.35, 0.74 * c]), "center": r3([0, height * 0.675, 0])}]
+    extra.append({"name": f"Dune {i}", "position": r3([x, 0, z]), "euler": [0, heading, 0], "components": colliders, "children": [
         part("Swell", [0, 0, 0], [length * 0.55, height * 2, length], "sphere", [c * shade for c in SAND[:3]] + [1], "sand"),
         part("Crest", [length * 0.08, height * 0.72, 0], [length * 0.12, height * 0.6, length * 0.8], "sphere",
              [min(1, c * shade * 1.06) for c in SAND[:3]] + [1], "sand")]})

@@ -1,5 +1,6 @@
-// The towers, buildings, cars and the deck are solid: a quad flown level into one crashes, as
-// it would into a wall. Each case starts the quad a few metres before the structure's face.
+// The towers, buildings, cars, the deck, the canyon and the dunes are solid: a quad flown level
+// into one crashes, as it would into a wall. Each case starts the quad a few metres before the
+// structure's face.
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,15 @@ struct Collision {
 
 // Two or three metres before: the west tower's face at x = -17; the side of a parked car at
 // (-1.1, -7.8), x = -2 or nearer; a deck pillar's face at z = -37.4; a block of the canyon's
-// east wall with its face at x = 12.3; an office block north of the plaza.
+// east wall with its face at x = 12.3; an office block north of the plaza; dune 1 (centre
+// (-257.5, -39.2), heading 48°) from its flank, 6.7 m from its middle.
 const Collision kCollisions[] = {
     {"tower", 11, {-14, 30, 0}, {-15, 0, 0}},
     {"office block", 11, {-1.4, 3, 133}, {0, 0, 13}},
     {"parked car", 13, {-4.5, 0.9, -7.834}, {13, 0, 0}},
     {"deck pillar", 13, {93, 3, -40}, {0, 0, 15}},
     {"canyon wall", 6, {9.5, 8, 10}, {15, 0, 0}},
+    {"dune", 6, {-264.2, 1.3, -31.8}, {10.0, 0, -11.1}},
 };
 
 struct SolidStructure : testing::TestWithParam<Collision> {};
