@@ -7,6 +7,8 @@ import json, math, os, subprocess, sys, tempfile
 SCENERIES = {6: "desert", 7: "island", 9: "playground", 11: "towers", 13: "carpark"}
 # The gate the FPV picture looks through: in the towers the low pass between them.
 FPV_GATE = {11: 2}
+# Extra pictures from the ground camera moved to (camera position, quad position).
+EXTRA = {11: ("dive", (30, 2, -70), (0, 57, -3))}
 
 
 def console(game, scene):
@@ -27,6 +29,15 @@ def shoot(game, scene, out_dir, name):
     send("frames 30")
     send(f"screenshot {out_dir}/{name}_ground.png")
     send("frames 2")
+    if scene in EXTRA:
+        label, camera, quad = EXTRA[scene]
+        send("set CameraGround position " + " ".join(map(str, camera)))
+        send("set qav250 position " + " ".join(map(str, quad)))
+        send("call Windows8Handler PauseGame true")
+        send("frames 10")
+        send(f"screenshot {out_dir}/{name}_{label}.png")
+        send("frames 2")
+        send("call Windows8Handler PauseGame false")
     # A race under way, gate 1 lit; the quad hangs before it, nose down so the tilted camera
     # looks level.
     send("pref set aktivkamera 1")
