@@ -6,6 +6,7 @@
 
 #include "game_process.h"
 #include "gate_geometry.h"
+#include "sceneries.h"
 
 namespace uptilt::test {
 namespace {
@@ -103,24 +104,7 @@ TEST_P(FlightScene, ACourseFlownGateByGateFinishesWithTheTime) {
   EXPECT_EQ(game.send("text Racebutton")["text"], "Timed Race");
 }
 
-std::string scenery_name(const testing::TestParamInfo<int>& scenery) {
-  switch (scenery.param) {
-    case 6:
-      return "desert";
-    case 7:
-      return "island";
-    case 8:
-      return "meadow";
-    case 9:
-      return "playground";
-    case 11:
-      return "towers";
-    default:
-      return "carpark";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Sceneries, FlightScene, testing::Values(6, 7, 8, 9, 11, 13), scenery_name);
+INSTANTIATE_TEST_SUITE_P(Sceneries, FlightScene, kSceneries, scenery_name);
 
 TEST(Island, TheSeaEndsAFlightAndTheSceneReloads) {
   GameProcess game({"--headless", "--scene", "7"});

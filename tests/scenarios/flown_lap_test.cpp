@@ -12,6 +12,7 @@
 
 #include "game_process.h"
 #include "gate_geometry.h"
+#include "sceneries.h"
 
 namespace uptilt::test {
 namespace {
@@ -115,24 +116,7 @@ TEST_P(FlownLap, TakesThirtyToSixtySecondsAtCruise) {
   EXPECT_LE(seconds, 60);
 }
 
-std::string scenery_name(const testing::TestParamInfo<int>& info) {
-  switch (info.param) {
-    case 6:
-      return "desert";
-    case 7:
-      return "island";
-    case 8:
-      return "meadow";
-    case 9:
-      return "playground";
-    case 11:
-      return "towers";
-    default:
-      return "carpark";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Sceneries, FlownLap, testing::Values(6, 7, 8, 9, 11, 13), scenery_name);
+INSTANTIATE_TEST_SUITE_P(Sceneries, FlownLap, kSceneries, scenery_name);
 
 }  // namespace
 }  // namespace uptilt::test

@@ -14,6 +14,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/scenes/loader.h"
 #include "platform/scenes/registry.h"
+#include "sceneries.h"
 
 namespace uptilt::test {
 namespace {
@@ -74,25 +75,7 @@ TEST_P(GateClearance, EveryOpeningIsClearOfTerrainAndLandmarks) {
   EXPECT_GE(gates, 5) << "a closed course of at least five gates";
 }
 
-std::string scenery_name(const testing::TestParamInfo<int>& info) {
-  switch (info.param) {
-    case 6:
-      return "desert";
-    case 7:
-      return "island";
-    case 8:
-      return "meadow";
-    case 9:
-      return "playground";
-    case 11:
-      return "towers";
-    default:
-      return "carpark";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Sceneries, GateClearance, testing::Values(6, 7, 8, 9, 11, 13),
-                         scenery_name);
+INSTANTIATE_TEST_SUITE_P(Sceneries, GateClearance, kSceneries, scenery_name);
 
 }  // namespace
 }  // namespace uptilt::test
