@@ -60,8 +60,9 @@ for rz in ROWS_Z:
         c = random.choice(COLOURS)
         long = random.uniform(4.0, 4.6)
         tall = random.choice((1.45, 1.5, 1.75))  # hatchbacks, saloons, vans
-        wheels = [part(f"Wheel {i + 1}", [sx * 0.85, 0.33, sz * long * 0.32], [0.66, 0.22, 0.66], "cylinder",
-                       [0.08, 0.08, 0.08, 1], euler=[0, 0, 90]) for i, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))]
+        # One dark cylinder per axle shows as a wheel on each side: half the draws of four.
+        wheels = [part(f"Axle {i + 1}", [0, 0.33, sz * long * 0.32], [0.66, 1.84, 0.66], "cylinder",
+                       [0.08, 0.08, 0.08, 1], euler=[0, 0, 90]) for i, sz in enumerate((-1, 1))]
         extra.append({"name": f"Car {car}", "position": r3([x, 0, rz + random.uniform(-0.2, 0.2)]), "euler": [0, round(random.uniform(-3, 3), 1), 0],
                       "components": [{"type": "BoxCollider", "size": r3([1.8, tall, long]), "center": r3([0, tall / 2, 0])}],
                       "children": [part("Body", [0, 0.62, 0], [1.8, 0.65, long], "box", c),

@@ -57,7 +57,7 @@ def shoot(game, scene, out_dir, name):
     at = [c[k] - back * f[k] for k in range(3)]
     at[1] += 1.5
     send("set qav250 position " + " ".join(f"{v:.3f}" for v in at))
-    send(f"set qav250 euler 25 {gate['euler'][1]:.2f} 0")
+    send(f"set qav250 euler 34 {gate['euler'][1]:.2f} 0")
     send("set qav250 velocity 0 0 0")
     send("call Windows8Handler PauseGame true")
     send("frames 10")
