@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "game_process.h"
+#include "gate_geometry.h"
+#include "sceneries.h"
 
 namespace uptilt::test {
 namespace {
@@ -43,6 +45,16 @@ TEST_P(FlightScene, ACleanStartRestsLevelOnThePad) {
   EXPECT_LT(angle_from_level(later["euler"][0]), 0.5);
   EXPECT_LT(angle_from_level(later["euler"][2]), 0.5);
   EXPECT_EQ(field("diecounter"), 0);
+  // On its pad, not beside it nor sunk into it.
+  const Json pad = game.send("get Start pad")["components"]["Collider"][0];
+  ASSERT_TRUE(pad.is_object());
+  const double top =
+      pad["bounds_center"][1].get<double>() + pad["bounds_size"][1].get<double>() / 2;
+  for (int i : {0, 2})
+    EXPECT_LT(std::abs(later["position"][i].get<double>() - pad["bounds_center"][i].get<double>()),
+              pad["bounds_size"][i].get<double>() / 2 - 0.25);
+  EXPECT_GT(later["position"][1].get<double>(), top);
+  EXPECT_LT(later["position"][1].get<double>(), top + 0.15);
   EXPECT_GE(game.send("find Gate ")["names"].size(), 0u);
   EXPECT_GE(field("numgates").get<int>(), 5) << "a closed course of at least five gates";
 }
@@ -72,17 +84,17 @@ TEST_P(FlightScene, ACourseFlownGateByGateFinishesWithTheTime) {
     const std::string name = "Gate " + std::to_string(i);
     const Json gate = game.send("get " + name);
     ASSERT_EQ(gate["active"], true);
-    const double heading = gate["euler"][1].get<double>() * M_PI / 180.0;
-    const double fx = std::sin(heading), fz = std::cos(heading);
-    const Json p = gate["position"];
-    // Three metres before the opening's middle, flying through it at 15 m/s.
-    const double x = p[0].get<double>() - 3 * fx, z = p[2].get<double>() - 3 * fz;
-    const double y = p[1].get<double>() + 1.25;
+    const GateOpening g = gate_opening(gate);
+    // 2.5 m before the opening's middle, flying through it at 20 m/s.
+    std::string at, velocity;
+    for (int k = 0; k < 3; ++k) {
+      at += " " + std::to_string(g.centre[k] - 2.5 * g.forward[k]);
+      velocity += " " + std::to_string(20 * g.forward[k]);
+    }
     game.send("set qav250 euler 0 " + std::to_string(gate["euler"][1].get<double>()) + " 0");
-    game.send("set qav250 position " + std::to_string(x) + " " + std::to_string(y) + " " +
-              std::to_string(z));
-    game.send("set qav250 velocity " + std::to_string(15 * fx) + " 0 " + std::to_string(15 * fz));
-    game.send("steps 15");
+    game.send("set qav250 position" + at);
+    game.send("set qav250 velocity" + velocity);
+    game.send("steps 8");
     EXPECT_EQ(game.send("get " + name)["active"], false) << "passed";
     EXPECT_EQ(field("diecounter"), 0) << "no crash on the way";
   }
@@ -92,11 +104,7 @@ TEST_P(FlightScene, ACourseFlownGateByGateFinishesWithTheTime) {
   EXPECT_EQ(game.send("text Racebutton")["text"], "Timed Race");
 }
 
-std::string scenery_name(const testing::TestParamInfo<int>& scenery) {
-  return scenery.param == 7 ? "island" : "meadow";
-}
-
-INSTANTIATE_TEST_SUITE_P(Sceneries, FlightScene, testing::Values(7, 8), scenery_name);
+INSTANTIATE_TEST_SUITE_P(Sceneries, FlightScene, kSceneries, scenery_name);
 
 TEST(Island, TheSeaEndsAFlightAndTheSceneReloads) {
   GameProcess game({"--headless", "--scene", "7"});
@@ -113,6 +121,19 @@ TEST(Island, TheSeaEndsAFlightAndTheSceneReloads) {
   EXPECT_LE(game.send("scene")["steps_in_scene"].get<int>(), 1);
   EXPECT_EQ(game.send("pref get race")["value"], 1) << "the race starts over";
   EXPECT_EQ(game.send("field qav250 addforce diecounter")["value"], 0);
+}
+
+// The car park's sun at the headless quality level 0 is the dimmed one; the other sceneries
+// keep the sun their file gives.
+TEST(CarPark, TheSunIsDimmedAtLowQuality) {
+  for (const auto& [scene, intensity] :
+       {std::pair{13, 0.2}, std::pair{11, 1.1}, std::pair{6, 1.4}}) {
+    SCOPED_TRACE(scene);
+    GameProcess game({"--headless", "--scene", std::to_string(scene)});
+    ASSERT_EQ(game.send("scene")["quality"], 0);
+    const Json light = game.send("get Directional light")["components"]["Light"];
+    EXPECT_NEAR(light["intensity"].get<double>(), intensity, 1e-6);
+  }
 }
 
 // Steady rotation rates at the default settings, high rates, acro, full stick: close to a
