@@ -19,6 +19,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_key.h"
+#include "platform/physics/terrain_shape.h"
 
 namespace uptilt::detail {
 
@@ -129,6 +130,8 @@ struct WorldImpl {
 
   Scene* scene;
   Vec3 gravity{0, -9.81f, 0};
+  // Before the dispatcher, which refers to them: body parts against height fields, each order.
+  TerrainContactFunc part_meets_terrain, terrain_meets_part;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
