@@ -59,9 +59,7 @@ struct Probe {
 };
 
 // The points whose lowest spots are the part's candidates for touching, world frame.
-int probes_of(const btCollisionObjectWrapper& part, std::array<Probe, 8>& out) {
-  const btTransform& t = part.getWorldTransform();
-  const btCollisionShape* shape = part.getCollisionShape();
+int probes_of(const btCollisionShape* shape, const btTransform& t, std::array<Probe, 8>& out) {
   switch (shape->getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
       const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
@@ -86,6 +84,36 @@ int probes_of(const btCollisionObjectWrapper& part, std::array<Probe, 8>& out) {
       return 0;
   }
 }
+
+}  // namespace
+
+btScalar TerrainShape::lift_out(const btTransform& ground, const btCollisionShape& part,
+                                const btTransform& pose) const {
+  if (part.isCompound()) {
+    const auto& compound = static_cast<const btCompoundShape&>(part);
+    btScalar lift = 0;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      lift = std::max(
+          lift, lift_out(ground, *compound.getChildShape(i), pose * compound.getChildTransform(i)));
+    return lift;
+  }
+  std::array<Probe, 8> probes;
+  const int count = probes_of(&part, pose, probes);
+  btScalar lift = 0;
+  for (int i = 0; i < count; ++i) {
+    const Probe& p = probes[static_cast<size_t>(i)];
+    btVector3 on_plane, normal;
+    int triangle = 0;
+    if (!surface_at(ground.invXform(p.centre), on_plane, normal, triangle)) continue;
+    normal = ground.getBasis() * normal;
+    const btScalar depth = p.radius - (p.centre - ground(on_plane)).dot(normal);
+    // Straight up by depth / n.y puts the point back on the plane.
+    if (depth > 0 && normal.y() > btScalar(1e-3)) lift = std::max(lift, depth / normal.y());
+  }
+  return lift;
+}
+
+namespace {
 
 class TerrainContactAlgorithm final : public btCollisionAlgorithm {
  public:
@@ -119,7 +147,7 @@ class TerrainContactAlgorithm final : public btCollisionAlgorithm {
     const btScalar dt = info.m_timeStep > 0 ? info.m_timeStep : btScalar(1) / 60;
 
     std::array<Probe, 8> probes;
-    const int count = probes_of(part, probes);
+    const int count = probes_of(part.getCollisionShape(), part.getWorldTransform(), probes);
     struct Found {
       btVector3 on_part, on_ground, normal;  // world; normal up from the ground
       btScalar distance;

@@ -19,6 +19,12 @@ class TerrainShape final : public btHeightfieldTerrainShape {
   // `on_plane` with the upward unit `normal`. False outside the field.
   bool surface_at(const btVector3& local, btVector3& on_plane, btVector3& normal,
                   int& triangle) const;
+
+  // How far a body part (a box, sphere, capsule or a compound of them) at `pose` must rise
+  // so that none of it is below the surface, m; 0 when it is clear. `ground` is this shape's
+  // own pose.
+  btScalar lift_out(const btTransform& ground, const btCollisionShape& part,
+                    const btTransform& pose) const;
 };
 
 // Creates the contact algorithm of convex body parts (boxes, spheres, capsules) against a

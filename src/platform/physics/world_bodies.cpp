@@ -280,8 +280,31 @@ void WorldImpl::post_tick(float dt) {
     const btQuaternion q = integrate_rotation(bs.start_rotation, body.getAngularVelocity(), dt);
     btVector3 origin = body.getWorldTransform().getOrigin();
     if (bs.rb->continuous_ && bs.ccd_radius > 0) origin = sweep(bs, bs.start_origin, origin);
+    origin = above_terrain(bs, q, origin);
     body.proceedToTransform(btTransform(q, origin));
   }
+}
+
+btVector3 WorldImpl::above_terrain(const BodyState& bs, const btQuaternion& q,
+                                   btVector3 origin) const {
+  // The solver works on this step's velocities at the step's start: a part turning fast as it
+  // lands can swing below the ground by the end of the step. Nothing is ever under a height
+  // field, so the body is lifted back onto it; its velocity is the contacts' business.
+  const btCollisionShape& shape = *bs.body->getCollisionShape();
+  for (const ColliderState* cs : terrains) {
+    if (!cs->object) continue;
+    const auto& field = static_cast<const TerrainShape&>(*cs->built.shape);
+    const btTransform& ground = cs->object->getWorldTransform();
+    btVector3 lo, hi;
+    cs->object->getCollisionShape()->getAabb(ground, lo, hi);
+    btVector3 part_lo, part_hi;
+    shape.getAabb(btTransform(q, origin), part_lo, part_hi);
+    if (part_lo.y() > hi.y() || part_hi.x() < lo.x() || part_lo.x() > hi.x() ||
+        part_hi.z() < lo.z() || part_lo.z() > hi.z())
+      continue;
+    origin.setY(origin.y() + field.lift_out(ground, shape, btTransform(q, origin)));
+  }
+  return origin;
 }
 
 btVector3 WorldImpl::sweep(BodyState& bs, const btVector3& from, const btVector3& to) {

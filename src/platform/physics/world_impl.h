@@ -143,6 +143,7 @@ struct WorldImpl {
   // The colliders sorted by how sync checks them, remade by resolve_owners.
   std::vector<OwnWatch> watches;            // with their own object, in joining order
   std::vector<ColliderState*> part_states;  // parts of a body's shape
+  std::vector<ColliderState*> terrains;     // height fields with their own object
   bool topology_dirty = false;  // which body owns which collider is to be worked out again
   uint32_t next_id = 1;
 
@@ -175,6 +176,7 @@ struct WorldImpl {
   void pre_tick(float dt);
   void post_tick(float dt);
   btVector3 sweep(BodyState& bs, const btVector3& from, const btVector3& to);
+  btVector3 above_terrain(const BodyState& bs, const btQuaternion& q, btVector3 origin) const;
   void write_back();
 
   // world_events.cpp
