@@ -268,13 +268,23 @@ bool inside(const Collider& c, Vec3 p) {
   return false;
 }
 
+// Half the thickness of a post or a trunk, m.
+float half_width(const Collider& c) {
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&c))
+    return 0.5f * std::min(box->scaled_size().x, box->scaled_size().z);
+  if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c))
+    return capsule->scaled_radius();
+  return 0;
+}
+
 // The solid colliders a flight aims at: trunks (capsules of "Tree " objects) or gate posts.
 std::vector<const Collider*> targets(const GroundScene& g, Target t) {
   std::vector<const Collider*> out;
   for (const GameObject* o : g.scene().objects()) {
     if (!o->active_in_hierarchy()) continue;
     const bool tree = t == Target::tree && o->name().starts_with("Tree ");
-    const bool post = t == Target::post && o->name().starts_with("Post ") && o->parent() &&
+    // One post of each gate: flights at both would meet each other.
+    const bool post = t == Target::post && o->name() == "Post left" && o->parent() &&
                       o->parent()->name().starts_with("Port ");
     if (const Collider* c = o->get<Collider>(); c && !c->is_trigger && (tree || post))
       out.push_back(c);
@@ -295,13 +305,14 @@ TEST_P(Flight, StopsAtWhatItHits) {
   struct Run {
     Rigidbody* probe;
     const Collider* obstacle;  // null for the ground
-    Vec3 aim, across;          // the point aimed at; the level direction of the flight
+    Vec3 aim, across;  // the obstacle's point on the flight's level line; its level direction
   };
   std::vector<Run> runs;
   const float a = glm::radians(angle);
-  auto launch = [&](Vec3 aim, Vec3 across, const Collider* obstacle) {
+  // Aims `aside` (level, across the flight) next to the point `aim`.
+  auto launch = [&](Vec3 aim, Vec3 across, const Collider* obstacle, Vec3 aside = Vec3(0)) {
     const Vec3 direction = std::cos(a) * across + Vec3(0, -std::sin(a), 0);
-    const Vec3 start = aim - direction * (1.5f + 2 * speed * kStep);
+    const Vec3 start = aim + aside - direction * (1.5f + 2 * speed * kStep);
     Rigidbody& p = g.add_probe(start, glm::quatLookAt(-across, Vec3(0, 1, 0)));
     p.set_velocity(direction * speed);
     runs.push_back({&p, obstacle, aim, across});
@@ -319,46 +330,66 @@ TEST_P(Flight, StopsAtWhatItHits) {
     ASSERT_FALSE(obstacles.empty());
     for (const Collider* c : obstacles) {
       const float heading = glm::radians(static_cast<float>(k++ * 61));
+      // Posts and trunks stand along their own y axis, some of them leaning.
       const Vec3 centre = c->object().transform_point(c->center);
+      const Vec3 axis = c->object().up();
       const Bounds b = c->bounds();
       // Diving straight down, the flight meets the top; otherwise the side 1.5 m above the
       // ground (gates and trees stand partly buried).
-      const float side = g.ground(centre.x, centre.z) + 1.5f;
-      if (side > b.max().y - 0.3f) continue;
-      const Vec3 aim(centre.x, angle == 90 ? b.max().y : side, centre.z);
-      launch(aim, {std::sin(heading), 0, std::cos(heading)}, c);
+      const float height = g.ground(centre.x, centre.z) + 1.5f;
+      if (height > b.max().y - 0.3f || axis.y < 0.5f) continue;
+      const Vec3 aim = angle == 90 ? Vec3(centre.x, b.max().y, centre.z)
+                                   : centre + axis * ((height - centre.y) / axis.y);
+      // A post is met flying at its gate, the other post 3.2 m aside.
+      Vec3 across{std::sin(heading), 0, std::cos(heading)};
+      if (target == Target::post) {
+        const Vec3 f = c->object().parent()->forward();
+        across = glm::normalize(Vec3(f.x, 0, f.z)) * (k % 2 ? 1.0f : -1.0f);
+      }
+      // Every other flight aims 0.15 m aside: an arm meets the obstacle, the centre passes by.
+      const Vec3 aside = glm::cross(across, Vec3(0, 1, 0)) * (k % 2 ? 0.15f : 0.0f);
+      launch(aim, across, c, aside);
     }
   }
   ASSERT_GE(runs.size(), 3u);
+  // Where each flight is, across its line and along it, from the aim point.
+  auto side_of = [](const Run& r) {
+    return glm::dot(r.probe->object().position() - r.aim, glm::cross(r.across, Vec3(0, 1, 0)));
+  };
+  auto along = [](const Run& r) {
+    return glm::dot(r.probe->object().position() - r.aim, r.across);
+  };
+  std::vector<float> before(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) before[i] = along(runs[i]);
   float lowest = INFINITY;
   for (int s = 0; s < 60; ++s) {
     g.step();
-    for (const Run& r : runs) {
-      const Vec3 p = r.probe->object().position();
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const Run& r = runs[i];
       lowest = std::min(lowest, g.clearance(r.probe->object()));
-      if (r.obstacle) {
-        EXPECT_FALSE(inside(*r.obstacle, p)) << r.obstacle->object().name() << " step " << s;
+      if (!r.obstacle) continue;
+      const Vec3 p = r.probe->object().position();
+      EXPECT_FALSE(inside(*r.obstacle, p)) << r.obstacle->object().name() << " step " << s;
+      // Crossing the obstacle's line where the quad overlaps it, below its top, at speed, is
+      // passing through it; going round it after the hit is not.
+      const float now = along(r);
+      if (before[i] < 0 && now >= 0 && angle != 90 && p.y < r.obstacle->bounds().max().y &&
+          std::abs(side_of(r)) < half_width(*r.obstacle) + g.half.x) {
+        EXPECT_LT(glm::dot(r.probe->velocity(), r.across), 0.5f * speed)
+            << r.obstacle->object().name() << " passed through at step " << s;
       }
+      before[i] = now;
     }
   }
   EXPECT_GT(lowest, -kSlop);
-  for (const Run& r : runs) {
-    if (!r.obstacle || angle == 90) continue;
-    // Not beyond the obstacle: at most its own thickness past the aim point, level.
-    const float past = glm::dot(r.probe->object().position() - r.aim, r.across);
-    EXPECT_LT(past, 0.5f) << r.obstacle->object().name() << " passed through";
-  }
 }
 
 std::vector<FlightCase> flight_cases() {
   std::vector<FlightCase> out;
   for (const int scene : kScenes)
     for (const Target t : {Target::ground, Target::post, Target::tree}) {
-      // Gates stand only on the course. Their 0.2 m posts are still passed through at 30 and
-      // 50 m/s (the swept sphere misses them): only the slow flights hold so far.
-      if (t == Target::post && scene != 12) continue;
+      if (t == Target::post && scene != 12) continue;  // gates stand only on the course
       for (const float speed : {10.0f, 30.0f, 50.0f}) {
-        if (t == Target::post && speed > 10) continue;
         for (const float angle : {0.0f, 30.0f, 60.0f, 90.0f})
           out.push_back({scene, t, speed, angle});
       }

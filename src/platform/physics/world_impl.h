@@ -175,7 +175,8 @@ struct WorldImpl {
   void step(float dt);
   void pre_tick(float dt);
   void post_tick(float dt);
-  btVector3 sweep(BodyState& bs, const btVector3& from, const btVector3& to);
+  btVector3 sweep(BodyState& bs, const btQuaternion& turn_from, const btVector3& from,
+                  const btQuaternion& turn_to, const btVector3& to);
   btVector3 above_terrain(const BodyState& bs, const btQuaternion& q, btVector3 origin) const;
   void write_back();
 
