@@ -11,8 +11,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/collider.h"
@@ -122,6 +121,21 @@ struct BodyState {
   Vec3 impact_velocity{0};
 };
 
+// One touching pair of a step as plain values: a is a body whenever either side is.
+struct PairContact {
+  uint64_t key;
+  GameObject* a;
+  GameObject* b;
+  GameObject* a_object;  // the object of a's collider
+  Collider* a_collider;
+  Collision to_a;  // as seen by a: the normal from b towards a
+  float depth;     // the deepest point's distance, m (negative: penetrating)
+  bool begin;
+  Collision to_b() const {
+    return {a_object, a_collider, -to_a.normal, to_a.point, -to_a.relative_velocity};
+  }
+};
+
 struct WorldImpl {
   explicit WorldImpl(Scene& s);
   ~WorldImpl();
@@ -147,9 +161,11 @@ struct WorldImpl {
   bool topology_dirty = false;  // which body owns which collider is to be worked out again
   uint32_t next_id = 1;
 
-  // Pairs touching, and bodies inside triggers, after the last step (keys of ObjectRef ids).
-  std::unordered_set<uint64_t> touching;
-  std::unordered_set<uint64_t> inside;
+  // Pairs touching, and bodies inside triggers, after the last step (keys of ObjectRef ids,
+  // sorted), and the buffers the next step's events are gathered in.
+  std::vector<uint64_t> touching, inside, now_touching, now_inside;
+  std::vector<std::pair<GameObject*, GameObject*>> entered;  // (body object, trigger object)
+  std::vector<PairContact> contacts;
 
   // world_colliders.cpp
   void add_collider(Collider& c);
