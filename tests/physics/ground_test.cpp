@@ -197,13 +197,14 @@ struct DropCase {
   int scene;
   float height;  // m, lowest corner above the ground
   float tilt;    // degrees about a level axis
+  bool wreck;    // tumbling as a crashed quad does: low drags, up to 99 rad/s
 };
 
 class Drop : public ::testing::TestWithParam<DropCase> {};
 
 // Quads dropped level, tilted or on edge land and stay on the surface.
 TEST_P(Drop, LandsOnTheSurface) {
-  const auto [index, height, tilt] = GetParam();
+  const auto [index, height, tilt, wreck] = GetParam();
   GroundScene g(index);
   ASSERT_TRUE(g.loaded);
   g.quad->set_active(false);
@@ -212,11 +213,19 @@ TEST_P(Drop, LandsOnTheSurface) {
   for (const Vec3 at : open_places(g, 24)) {
     const Quat q = glm::angleAxis(glm::radians(tilt), glm::normalize(Vec3(1, 0, 0.4f))) *
                    yaw(static_cast<float>(k++ * 47));
-    probes.push_back(&g.add_probe({at.x, g.resting_height(at, q, height), at.z}, q));
+    Rigidbody& p = g.add_probe({at.x, g.resting_height(at, q, height), at.z}, q);
+    if (wreck) {
+      p.set_drag(0.1f);
+      p.set_angular_drag(0.1f);
+      p.set_max_angular_velocity(99);
+      p.set_angular_velocity(Vec3(std::sin(k * 1.3f), 0.5f, std::cos(k * 1.7f)) * 40.0f);
+    }
+    probes.push_back(&p);
   }
   ASSERT_EQ(probes.size(), 24u);
   float lowest = INFINITY;
-  for (int s = 0; s < 150; ++s) {
+  // A wreck bounces and rolls for longer before it lies still.
+  for (int s = 0; s < (wreck ? 400 : 150); ++s) {
     g.step();
     for (const Rigidbody* p : probes) lowest = std::min(lowest, g.clearance(p->object()));
   }
@@ -228,14 +237,17 @@ std::vector<DropCase> drop_cases() {
   std::vector<DropCase> out;
   for (const int scene : kScenes)
     for (const float height : {1.0f, 5.0f, 10.0f, 30.0f})
-      for (const float tilt : {0.0f, 35.0f, 90.0f}) out.push_back({scene, height, tilt});
+      for (const float tilt : {0.0f, 35.0f, 90.0f}) {
+        out.push_back({scene, height, tilt, false});
+        if (tilt == 35.0f) out.push_back({scene, height, tilt, true});
+      }
   return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, Drop, ::testing::ValuesIn(drop_cases()), [](const auto& p) {
   return "scene" + std::to_string(p.param.scene) + "_" +
          std::to_string(static_cast<int>(p.param.height)) + "m_tilt" +
-         std::to_string(static_cast<int>(p.param.tilt));
+         std::to_string(static_cast<int>(p.param.tilt)) + (p.param.wreck ? "_wreck" : "");
 });
 
 enum class Target { ground, post, tree };
