@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../window/alloc_counter.h"
 #include "flight/addforce.h"
 #include "platform/app/components.h"
 #include "platform/engine/engine.h"
@@ -254,8 +255,13 @@ void BM_MeadowFlightStep(benchmark::State& state) {
   Meadow m;
   if (!m.take_off()) return state.SkipWithError(m.error.c_str());
   const int64_t steps_before = m.engine.fixed_step_count();
+  const uint64_t allocations_before = bench::thread_allocations();
   for (auto _ : state) m.frame();
+  const uint64_t allocations = bench::thread_allocations() - allocations_before;
   if (const std::string why = m.trouble(); !why.empty()) return state.SkipWithError(why.c_str());
+  // Each frame of 0.02 s holds one fixed step: heap allocations of the whole frame, ours.
+  state.counters["allocs/frame"] = static_cast<double>(allocations) /
+                                   static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   per_second(state, "steps/s", static_cast<double>(m.engine.fixed_step_count() - steps_before));
   per_second(state, "frames/s", static_cast<double>(state.iterations()));
   state.counters["height_m"] = m.height();
@@ -336,6 +342,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  uptilt::bench::count_allocations_on_this_thread();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

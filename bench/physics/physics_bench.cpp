@@ -13,12 +13,15 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../window/alloc_counter.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -150,7 +153,10 @@ void steps_per_second(benchmark::State& state) {
 
 void BM_EngineStep(benchmark::State& state) {
   EngineWorld w;
+  const uint64_t before = bench::thread_allocations();
   for (auto _ : state) w.scene->fixed_step(kDt);
+  state.counters["allocs/step"] = static_cast<double>(bench::thread_allocations() - before) /
+                                  static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   if (!w.resting()) state.SkipWithError("the box left the terrain");
   steps_per_second(state);
 }
@@ -188,16 +194,17 @@ void BM_BareBulletRaycast(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletRaycast);
 
-// A grove: kTrees trees of a capsule trunk and, on a child object, a sphere crown, on a grid
-// over a slab; above it one box body spinning in place, without gravity, touching nothing.
-constexpr int kTrees = 64;
+// A grove: a number of trees (the benchmark's argument) of a capsule trunk and, on a child
+// object, a sphere crown, on a grid over a slab; above it one box body spinning in place,
+// without gravity, touching nothing. 1 + 2 × trees colliders: 75, 1000 and 4000 trees give
+// about 150, 2000 and 8000.
 constexpr float kTreeSpacing = 8;  // m
 constexpr float kTrunkRadius = 0.3f, kTrunkHeight = 6, kCrownRadius = 2;
 const Vec3 kFlyer{1, 20, 1};
 const Vec3 kSpin{0.5f, 2, 0.3f};  // rad/s
 
-Vec3 tree_position(int i) {
-  const int side = 8;
+Vec3 tree_position(int i, int trees) {
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(trees))));
   return {(i % side - side / 2) * kTreeSpacing, kTrunkHeight / 2,
           (i / side - side / 2) * kTreeSpacing};
 }
@@ -209,7 +216,7 @@ struct EngineGrove {
   Scene* scene = nullptr;
   Rigidbody* flyer = nullptr;
 
-  EngineGrove() {
+  explicit EngineGrove(int trees) {
     install_physics(engine);
     engine.set_scene_builder([](Engine& e, int index, std::string&) {
       auto s = std::make_unique<Scene>(e, index, "grove");
@@ -220,10 +227,10 @@ struct EngineGrove {
     scene = engine.scene();
     GameObject& ground = scene->create("Ground");
     ground.set_position({0, -0.5f, 0});
-    ground.add<BoxCollider>().size = {100, 1, 100};
-    for (int i = 0; i < kTrees; ++i) {
+    ground.add<BoxCollider>().size = {1000, 1, 1000};
+    for (int i = 0; i < trees; ++i) {
       GameObject& tree = scene->create("Tree");
-      tree.set_position(tree_position(i));
+      tree.set_position(tree_position(i, trees));
       auto& trunk = tree.add<CapsuleCollider>();
       trunk.radius = kTrunkRadius;
       trunk.height = kTrunkHeight;
@@ -253,12 +260,12 @@ struct BareGrove {
   btBoxShape box_shape{btVector3(0.5f, 0.5f, 0.5f)};
   std::unique_ptr<btRigidBody> flyer;
 
-  BareGrove() {
+  explicit BareGrove(int trees) {
     world.setGravity(btVector3(0, 0, 0));
     world.setForceUpdateAllAabbs(false);
-    add_static(std::make_unique<btBoxShape>(btVector3(50, 0.5f, 50)), {0, -0.5f, 0});
-    for (int i = 0; i < kTrees; ++i) {
-      const Vec3 p = tree_position(i);
+    add_static(std::make_unique<btBoxShape>(btVector3(500, 0.5f, 500)), {0, -0.5f, 0});
+    for (int i = 0; i < trees; ++i) {
+      const Vec3 p = tree_position(i, trees);
       add_static(std::make_unique<btCapsuleShape>(kTrunkRadius, kTrunkHeight - 2 * kTrunkRadius),
                  p);
       add_static(std::make_unique<btSphereShape>(kCrownRadius), p + Vec3(0, kTrunkHeight / 2, 0));
@@ -303,30 +310,40 @@ struct BareGrove {
   }
 };
 
+void grove_counters(benchmark::State& state, uint64_t allocations) {
+  steps_per_second(state);
+  state.counters["colliders"] = static_cast<double>(1 + 2 * state.range(0));
+  state.counters["allocs/step"] = static_cast<double>(allocations) /
+                                  static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+
 void BM_EngineGroveStepWithRay(benchmark::State& state) {
-  EngineGrove g;
+  EngineGrove g(static_cast<int>(state.range(0)));
   auto* physics = g.scene->module<PhysicsWorld>();
   RaycastHit hit;
+  const uint64_t before = bench::thread_allocations();
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         physics->raycast(g.flyer->object().position(), {0, -1, 0}, 1000, hit, g.flyer));
     g.scene->fixed_step(kDt);
   }
+  const uint64_t allocations = bench::thread_allocations() - before;
   if (std::abs(g.flyer->object().position().y - kFlyer.y) > 1e-3f)
     state.SkipWithError("the flyer moved off its spot");
-  steps_per_second(state);
+  grove_counters(state, allocations);
 }
-BENCHMARK(BM_EngineGroveStepWithRay);
+BENCHMARK(BM_EngineGroveStepWithRay)->Arg(75)->Arg(1000)->Arg(4000);
 
 void BM_BareBulletGroveStepWithRay(benchmark::State& state) {
-  BareGrove g;
+  BareGrove g(static_cast<int>(state.range(0)));
+  const uint64_t before = bench::thread_allocations();
   for (auto _ : state) {
     benchmark::DoNotOptimize(g.ground_distance());
     g.world.stepSimulation(kDt, 0);
   }
-  steps_per_second(state);
+  grove_counters(state, bench::thread_allocations() - before);
 }
-BENCHMARK(BM_BareBulletGroveStepWithRay);
+BENCHMARK(BM_BareBulletGroveStepWithRay)->Arg(75)->Arg(1000)->Arg(4000);
 
 // The console report, then each engine figure against its bare Bullet reference.
 class RatioReporter final : public benchmark::ConsoleReporter {
@@ -337,14 +354,19 @@ class RatioReporter final : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       const bool single = r.run_type == Run::RT_Iteration;
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (single || median) seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (single || median)
+        seconds_[r.run_name.function_name +
+                 (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = r.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ratio("BM_EngineStep", "BM_BareBulletStep", "step");
     ratio("BM_EngineRaycast", "BM_BareBulletRaycast", "ray cast");
-    ratio("BM_EngineGroveStepWithRay", "BM_BareBulletGroveStepWithRay", "grove step with a ray");
+    for (const char* trees : {"/75", "/1000", "/4000"})
+      ratio(std::string("BM_EngineGroveStepWithRay") + trees,
+            std::string("BM_BareBulletGroveStepWithRay") + trees,
+            (std::string("grove step with a ray, trees ") + (trees + 1)).c_str());
     ConsoleReporter::Finalize();
   }
 
@@ -362,6 +384,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  uptilt::bench::count_allocations_on_this_thread();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,7 +1,9 @@
 #include "flight/sounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "flight/addforce.h"
 #include "flight/flight_math.h"
@@ -47,7 +49,13 @@ namespace uptilt {
 void addforce::flight_sounds() {
   Rigidbody* rb = body();
   if (!rb) return;
-  const auto sources = audio_sources(object());
+  // The first four sources, gathered without the heap: this runs every fixed step.
+  std::array<AudioSource*, 4> found{};
+  size_t count = 0;
+  for (const auto& c : object().components())
+    if (auto* source = dynamic_cast<AudioSource*>(c.get()); source && count < found.size())
+      found[count++] = source;
+  const std::span<AudioSource* const> sources(found.data(), count);
   const float heard = flight::heard_thrust(throttle, armed3d, stabbe);
   const flight::MotorSounds motor = flight::motor_sounds(heard, yaw, pitch, aileron);
   ang_vel_old = ang_vel;

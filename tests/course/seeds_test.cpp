@@ -240,11 +240,8 @@ TEST_F(Seeds, ATreeCountOfZeroLeavesOnlyTheTemplates) {
   EXPECT_GE(gate_count(), 1);
 }
 
-// The quad rests on the terrain where the layout put it, 0.1 m above the ground. Disabled:
-// Bullet 3.24 drops a btBoxShape as thin as the quad's collider through height-field triangles
-// at about a third of the places (a convex hull of the same box holds everywhere); enable it
-// once the physics world gives box colliders that footing.
-TEST_F(Seeds, DISABLED_TheQuadRestsWhereItStarts) {
+// The quad rests on the terrain where the layout put it, 0.1 m above the ground.
+TEST_F(Seeds, TheQuadRestsWhereItStarts) {
   for (int s = 0; s < 40; ++s) {
     const int32_t seed = keys::default_random_seed + 7919 * s;
     SCOPED_TRACE(seed);

@@ -166,6 +166,53 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_TRUE(s.objects().empty());
 }
 
+// Components with only one of the two phases, or none, between ones with both: each phase
+// still calls exactly its own, in creation order, through disabling, adding and destroying.
+class FixedOnly : public Component {
+  UPTILT_COMPONENT(FixedOnly)
+ public:
+  Calls* calls = nullptr;
+  void fixed_update() override { calls->push_back(object().name() + ":fixed"); }
+};
+class UpdateOnly : public Component {
+  UPTILT_COMPONENT(UpdateOnly)
+ public:
+  Calls* calls = nullptr;
+  void update() override { calls->push_back(object().name() + ":update"); }
+};
+class Idle : public Component {
+  UPTILT_COMPONENT(Idle)
+};
+
+TEST_F(Lifecycle, EachPhaseCallsItsOwnInCreationOrder) {
+  scenes[0] = [&](Scene& s) {
+    s.create("idle 1").add<Idle>();
+    s.create("fixed").add<FixedOnly>().calls = &calls;
+    s.create("idle 2").add<Idle>();
+    s.create("update").add<UpdateOnly>().calls = &calls;
+    add_recorder(s, "both");
+  };
+  ASSERT_TRUE(engine.load_now(0));
+  Scene& s = *engine.scene();
+  auto one_frame = [&] {  // a frame of one fixed step: the step, then the updates
+    calls.clear();
+    frames(1, 0.02f);
+    return calls;
+  };
+  frames(1, 0.02f);  // every component has been called once: the idle ones are known now
+  EXPECT_EQ(one_frame(), (Calls{"fixed:fixed", "both:fixed", "update:update", "both:update"}));
+
+  s.find("fixed")->get<FixedOnly>()->set_enabled(false);
+  EXPECT_EQ(one_frame(), (Calls{"both:fixed", "update:update", "both:update"}));
+
+  s.find("fixed")->get<FixedOnly>()->set_enabled(true);
+  add_recorder(s, "late");
+  s.destroy(*s.find("update"));
+  one_frame();  // "late" starts, the destroy takes effect at the end of the frame
+  EXPECT_EQ(one_frame(),
+            (Calls{"fixed:fixed", "both:fixed", "late:fixed", "both:update", "late:update"}));
+}
+
 TEST(Transform, ChildFollowsParentPose) {
   PrefStore prefs;
   Input input;

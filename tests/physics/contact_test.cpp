@@ -172,10 +172,11 @@ TEST_F(PhysicsTest, AMovedTriggerIsEnteredWhereItNowIs) {
   EXPECT_EQ(log.triggers[0], &gate);
 }
 
-// A 2 cm thin plate at 80 m/s moves 1.6 m a step: the discrete test misses the surface.
+// A 2 cm thin plate at 80 m/s moves 1.6 m a step, far through the surface: the height field
+// lifts whatever is below it back on top, with continuous detection or without.
 class ThinPlate : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ThinPlate, StaysAboveTheHeightFieldOnlyWithContinuousDetection) {
+TEST_P(ThinPlate, StaysAboveTheHeightFieldAtAnySpeed) {
   const bool continuous = GetParam();
   GameObject& land = make_terrain({-32, 0, -32}, {64, 8, 64}, 65, 0.4f);
   const float ground = land.get<Terrain>()->height_at(1.3f, 2.1f);
@@ -189,10 +190,7 @@ TEST_P(ThinPlate, StaysAboveTheHeightFieldOnlyWithContinuousDetection) {
     const Vec3 p = plate.object().position();
     deepest = std::max(deepest, terrain.height_at(p.x, p.z) - p.y);
   }
-  if (continuous)
-    EXPECT_LT(deepest, 0.1f);
-  else
-    EXPECT_GT(deepest, 10);
+  EXPECT_LT(deepest, 0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Detection, ThinPlate, ::testing::Values(true, false),

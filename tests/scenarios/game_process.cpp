@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace uptilt::test {
 
@@ -122,9 +124,14 @@ std::string GameProcess::error_output() const {
 RunResult run_game(const std::vector<std::string>& args, const std::string& input) {
   const std::string in_path = temp_file(), out_path = temp_file(), err_path = temp_file();
   std::ofstream(in_path) << input;
-  std::string command = "'" + game_path() + "'";
-  for (const auto& a : args) command += " '" + a + "'";
-  command += " <" + in_path + " >" + out_path + " 2>" + err_path;
+  // Built by appending only: GCC 12 warns falsely about "'" + std::string (-Wrestrict).
+  std::string command;
+  auto append = [&command](std::initializer_list<std::string_view> parts) {
+    for (const std::string_view p : parts) command.append(p);
+  };
+  append({"'", game_path(), "'"});
+  for (const auto& a : args) append({" '", a, "'"});
+  append({" <", in_path, " >", out_path, " 2>", err_path});
   const int raw = std::system(command.c_str());
   RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out_path), slurp(err_path)};
   std::remove(in_path.c_str());

@@ -54,8 +54,10 @@ class Component {
   virtual void on_enable() {}
   virtual void on_disable() {}
   virtual void start() {}
-  virtual void fixed_update() {}
-  virtual void update() {}
+  // A class without its own fixed_update or update lands here once and is not called for that
+  // phase again.
+  virtual void fixed_update() { lacks_fixed_update_ = true; }
+  virtual void update() { lacks_update_ = true; }
   virtual void on_destroy() {}
   virtual void on_collision_enter(const Collision&) {}
   virtual void on_collision_stay(const Collision&) {}
@@ -78,6 +80,8 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // on_enable seen without a matching on_disable
+  bool lacks_fixed_update_ = false;
+  bool lacks_update_ = false;
 };
 
 // Declares class_name() and clone() for a component class.

@@ -19,6 +19,8 @@ Scene::~Scene() {
   for (Component* c : components_)
     if (c && c->awoken_) c->on_destroy();
   components_.clear();
+  fixed_phase_.clear();
+  frame_phase_.clear();
   roots_.clear();
   by_name_.clear();
   owned_.clear();
@@ -94,6 +96,8 @@ Component* Scene::find_component(std::string_view class_name) const {
 
 void Scene::register_component(Component& component) {
   components_.push_back(&component);
+  fixed_phase_.push_back(&component);
+  frame_phase_.push_back(&component);
   pending_start_.push_back(&component);
   if (!begun_ || !component.object().active_in_hierarchy()) return;
   component.awoken_ = true;
@@ -155,19 +159,30 @@ void Scene::run_pending_starts() {
 }
 
 void Scene::fixed_step(float dt) {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) c->fixed_update();
+  // By index: a handler may add components, which join the end of the list.
+  bool lacking = false;
+  for (size_t i = 0; i < fixed_phase_.size(); ++i) {
+    Component* c = fixed_phase_[i];
+    if (!c || !c->live_ || !c->started_) continue;
+    c->fixed_update();
+    lacking |= c->lacks_fixed_update_;
   }
+  if (lacking)
+    std::erase_if(fixed_phase_, [](const Component* c) { return c && c->lacks_fixed_update_; });
   for (auto& m : modules_) m->fixed_step(dt);
   ++steps_in_scene_;
 }
 
 void Scene::frame_update() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) c->update();
+  bool lacking = false;
+  for (size_t i = 0; i < frame_phase_.size(); ++i) {
+    Component* c = frame_phase_[i];
+    if (!c || !c->live_ || !c->started_) continue;
+    c->update();
+    lacking |= c->lacks_update_;
   }
+  if (lacking)
+    std::erase_if(frame_phase_, [](const Component* c) { return c && c->lacks_update_; });
   for (auto& m : modules_) m->frame_update();
 }
 
@@ -235,6 +250,8 @@ void Scene::flush_destroyed() {
                    static_cast<Component*>(nullptr));
       std::replace(pending_start_.begin(), pending_start_.end(), c.get(),
                    static_cast<Component*>(nullptr));
+      for (auto* phase : {&fixed_phase_, &frame_phase_})
+        std::replace(phase->begin(), phase->end(), c.get(), static_cast<Component*>(nullptr));
     }
   }
   for (GameObject* o : doomed) {
@@ -246,6 +263,8 @@ void Scene::flush_destroyed() {
   std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
   std::erase(components_, nullptr);
   std::erase(pending_start_, nullptr);
+  std::erase(fixed_phase_, nullptr);
+  std::erase(frame_phase_, nullptr);
 }
 
 }  // namespace uptilt

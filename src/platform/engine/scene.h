@@ -119,6 +119,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; null where destroyed
+  // The components the fixed step and the frame call, in creation order: all but those found
+  // to have no such phase of their own.
+  std::vector<Component*> fixed_phase_, frame_phase_;
   std::vector<Component*> pending_start_;
   struct NameHash {
     using is_transparent = void;

@@ -20,6 +20,11 @@ void on_post_tick(btDynamicsWorld* world, btScalar dt) {
 }  // namespace
 
 WorldImpl::WorldImpl(Scene& s) : scene(&s) {
+  terrain_meets_part.m_swapped = true;
+  for (const int part : {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+    dispatcher.registerCollisionCreateFunc(part, TERRAIN_SHAPE_PROXYTYPE, &part_meets_terrain);
+    dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, part, &terrain_meets_part);
+  }
   // Gravity, damping and the gyroscopic term are ours (pre_tick); Bullet sees none of them.
   world.setGravity(btVector3(0, 0, 0));
   world.setInternalTickCallback(on_pre_tick, this, true);

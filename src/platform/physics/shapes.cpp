@@ -1,7 +1,5 @@
 // Bullet shapes from colliders, with the volume and inertia each part brings to its body.
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -102,8 +100,7 @@ BuiltShape terrain_shape(const TerrainCollider& c) {
   const int n = t->side();
   if (t->heights.size() != static_cast<size_t>(n) * n) return s;
   const float lo = t->min_height(), hi = t->max_height();
-  auto field =
-      std::make_unique<btHeightfieldTerrainShape>(n, n, t->heights.data(), lo, hi, 1, false);
+  auto field = std::make_unique<TerrainShape>(n, t->heights.data(), lo, hi);
   field->setLocalScaling(btVector3(t->size.x / (n - 1), t->size.y, t->size.z / (n - 1)));
   field->buildAccelerator();
   s.shape = std::move(field);

@@ -279,22 +279,62 @@ void WorldImpl::post_tick(float dt) {
     btRigidBody& body = *bs.body;
     const btQuaternion q = integrate_rotation(bs.start_rotation, body.getAngularVelocity(), dt);
     btVector3 origin = body.getWorldTransform().getOrigin();
-    if (bs.rb->continuous_ && bs.ccd_radius > 0) origin = sweep(bs, bs.start_origin, origin);
+    if (bs.rb->continuous_ && bs.ccd_radius > 0)
+      origin = sweep(bs, bs.start_rotation, bs.start_origin, q, origin);
+    origin = above_terrain(bs, q, origin);
     body.proceedToTransform(btTransform(q, origin));
   }
 }
 
-btVector3 WorldImpl::sweep(BodyState& bs, const btVector3& from, const btVector3& to) {
+btVector3 WorldImpl::above_terrain(const BodyState& bs, const btQuaternion& q,
+                                   btVector3 origin) const {
+  // The solver works on this step's velocities at the step's start: a part turning fast as it
+  // lands can swing below the ground by the end of the step. Nothing is ever under a height
+  // field, so the body is lifted back onto it; its velocity is the contacts' business.
+  const btCollisionShape& shape = *bs.body->getCollisionShape();
+  for (const ColliderState* cs : terrains) {
+    if (!cs->object) continue;
+    const auto& field = static_cast<const TerrainShape&>(*cs->built.shape);
+    const btTransform& ground = cs->object->getWorldTransform();
+    btVector3 lo, hi;
+    cs->object->getCollisionShape()->getAabb(ground, lo, hi);
+    btVector3 part_lo, part_hi;
+    shape.getAabb(btTransform(q, origin), part_lo, part_hi);
+    if (part_lo.y() > hi.y() || part_hi.x() < lo.x() || part_lo.x() > hi.x() ||
+        part_hi.z() < lo.z() || part_lo.z() > hi.z())
+      continue;
+    origin.setY(origin.y() + field.lift_out(ground, shape, btTransform(q, origin)));
+  }
+  return origin;
+}
+
+btVector3 WorldImpl::sweep(BodyState& bs, const btQuaternion& turn_from, const btVector3& from,
+                           const btQuaternion& turn_to, const btVector3& to) {
   const btScalar r = bs.ccd_radius;
   // Motion below the radius cannot skip a surface the discrete test would miss.
   if ((to - from).length2() <= r * r) return to;
-  btSphereShape probe(r);
   const btScalar allowed = world.getDispatchInfo().m_allowedCcdPenetration;
-  SweepCallback hit(bs, from, to, allowed);
-  const btQuaternion none(0, 0, 0, 1);
-  world.convexSweepTest(&probe, btTransform(none, from), btTransform(none, to), hit);
-  if (!hit.hasHit() || hit.m_closestHitFraction >= 1) return to;
-  return from.lerp(to, hit.m_closestHitFraction);
+  // The body's own parts are swept, turning as they go: a sphere inside would pass beside a
+  // thin post that an arm of the quad meets.
+  const btTransform start(turn_from, from), end(turn_to, to);
+  btScalar first = 1;
+  auto cast = [&](const btConvexShape& part, const btTransform& offset) {
+    const btTransform a = start * offset, b = end * offset;
+    SweepCallback hit(bs, a.getOrigin(), b.getOrigin(), allowed);
+    world.convexSweepTest(&part, a, b, hit);
+    if (hit.hasHit()) first = std::min(first, hit.m_closestHitFraction);
+  };
+  const btCollisionShape& shape = *bs.body->getCollisionShape();
+  if (shape.isCompound()) {
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      if (compound.getChildShape(i)->isConvex())
+        cast(*static_cast<const btConvexShape*>(compound.getChildShape(i)),
+             compound.getChildTransform(i));
+  } else if (shape.isConvex()) {
+    cast(static_cast<const btConvexShape&>(shape), btTransform::getIdentity());
+  }
+  return first >= 1 ? to : from.lerp(to, first);
 }
 
 void WorldImpl::write_back() {

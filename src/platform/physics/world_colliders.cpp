@@ -49,6 +49,7 @@ void WorldImpl::remove_collider(Collider& c) {
   c.state_.set(nullptr);
   std::erase_if(watches, [cs](const OwnWatch& w) { return w.state == cs; });
   std::erase(part_states, cs);
+  std::erase(terrains, cs);
   std::erase_if(colliders, [cs](const auto& p) { return p.get() == cs; });
 }
 
@@ -79,8 +80,11 @@ void WorldImpl::resolve_owners() {
 void WorldImpl::sort_for_sync() {
   watches.clear();
   part_states.clear();
+  terrains.clear();
   for (auto& p : colliders) {
     ColliderState& cs = *p;
+    if (!cs.part && cs.kind == ColliderKind::terrain && !cs.collider->is_trigger)
+      terrains.push_back(&cs);
     if (cs.part)
       part_states.push_back(&cs);
     else

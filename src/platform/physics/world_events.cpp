@@ -1,5 +1,6 @@
 // Trigger-enter and contact events of one step, read from Bullet's contact manifolds.
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/physics/world_impl.h"
@@ -23,20 +24,6 @@ GameObject* object_of(const ObjectRef& ref, Collider* collider) {
   return collider ? &collider->object() : ref.object;
 }
 
-// One touching pair as plain values: a is a body whenever either side is.
-struct Contact {
-  GameObject* a;
-  GameObject* b;
-  GameObject* a_object;  // the object of a's collider
-  Collider* a_collider;
-  Collision to_a;  // as seen by a: the normal from b towards a
-  float depth;     // the deepest point's distance, m (negative: penetrating)
-  bool begin;
-  Collision to_b() const {
-    return {a_object, a_collider, -to_a.normal, to_a.point, -to_a.relative_velocity};
-  }
-};
-
 // The deepest point closer than kTouchDistance, or −1.
 int deepest_point(const btPersistentManifold& pm) {
   int best = -1;
@@ -59,10 +46,11 @@ Collider* WorldImpl::collider_of(const ObjectRef& ref, int child) {
 }
 
 void WorldImpl::dispatch_events() {
-  std::vector<std::pair<GameObject*, GameObject*>> entered;  // (body object, trigger object)
-  std::vector<Contact> contacts;
-  std::unordered_map<uint64_t, size_t> slot;
-  std::unordered_set<uint64_t> now_touching, now_inside;
+  // The buffers are members and keep their room: a step allocates nothing once warm.
+  entered.clear();
+  contacts.clear();
+  now_touching.clear();
+  now_inside.clear();
 
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
@@ -80,7 +68,9 @@ void WorldImpl::dispatch_events() {
       const ObjectRef* other = ra->trigger ? rb : ra;
       // Only a body enters, and never a trigger of its own.
       if (other->trigger || other->collider || !other->body || other->body == trig->body) continue;
-      if (now_inside.insert(key).second && !inside.contains(key))
+      if (std::find(now_inside.begin(), now_inside.end(), key) != now_inside.end()) continue;
+      now_inside.push_back(key);
+      if (!std::binary_search(inside.begin(), inside.end(), key))
         entered.emplace_back(other->object, trig->object);
       continue;
     }
@@ -94,29 +84,35 @@ void WorldImpl::dispatch_events() {
     const float sign = swap ? -1.0f : 1.0f;
     Collider* a_collider = collider_of(*a, child_a);
     Collider* b_collider = collider_of(*b, child_b);
-    Contact c{a->object,
-              b->object,
-              object_of(*a, a_collider),
-              a_collider,
-              {object_of(*b, b_collider), b_collider, sign * to_vec(pt.m_normalWorldOnB),
-               (to_vec(pt.getPositionWorldOnA()) + to_vec(pt.getPositionWorldOnB())) * 0.5f,
-               velocity_of(*a) - velocity_of(*b)},
-              pt.getDistance(),
-              !touching.contains(key)};
-    if (auto [it, fresh] = slot.try_emplace(key, contacts.size()); fresh) {
-      now_touching.insert(key);
+    PairContact c{key,
+                  a->object,
+                  b->object,
+                  object_of(*a, a_collider),
+                  a_collider,
+                  {object_of(*b, b_collider), b_collider, sign * to_vec(pt.m_normalWorldOnB),
+                   (to_vec(pt.getPositionWorldOnA()) + to_vec(pt.getPositionWorldOnB())) * 0.5f,
+                   velocity_of(*a) - velocity_of(*b)},
+                  pt.getDistance(),
+                  !std::binary_search(touching.begin(), touching.end(), key)};
+    // A compound body meets the same object in several manifolds: the deepest speaks, in the
+    // place of the pair's first manifold.
+    auto same = std::find_if(contacts.begin(), contacts.end(),
+                             [key](const PairContact& p) { return p.key == key; });
+    if (same == contacts.end()) {
+      now_touching.push_back(key);
       contacts.push_back(c);
-    } else if (c.depth < contacts[it->second].depth) {
-      // A compound body meets the same object in several manifolds: the deepest speaks.
-      contacts[it->second] = c;
+    } else if (c.depth < same->depth) {
+      *same = c;
     }
   }
-  touching = std::move(now_touching);
-  inside = std::move(now_inside);
+  std::sort(now_touching.begin(), now_touching.end());
+  std::sort(now_inside.begin(), now_inside.end());
+  touching.swap(now_touching);
+  inside.swap(now_inside);
 
   // Handlers may add, move or remove anything: only plain values are used from here on.
   for (auto [body, trigger] : entered) scene->send_trigger_enter(*body, *trigger);
-  for (const Contact& c : contacts) {
+  for (const PairContact& c : contacts) {
     const Collision to_b = c.to_b();
     if (c.begin) {
       scene->send_collision_enter(*c.a, c.to_a);

@@ -11,14 +11,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_key.h"
+#include "platform/physics/terrain_shape.h"
 
 namespace uptilt::detail {
 
@@ -121,6 +121,21 @@ struct BodyState {
   Vec3 impact_velocity{0};
 };
 
+// One touching pair of a step as plain values: a is a body whenever either side is.
+struct PairContact {
+  uint64_t key;
+  GameObject* a;
+  GameObject* b;
+  GameObject* a_object;  // the object of a's collider
+  Collider* a_collider;
+  Collision to_a;  // as seen by a: the normal from b towards a
+  float depth;     // the deepest point's distance, m (negative: penetrating)
+  bool begin;
+  Collision to_b() const {
+    return {a_object, a_collider, -to_a.normal, to_a.point, -to_a.relative_velocity};
+  }
+};
+
 struct WorldImpl {
   explicit WorldImpl(Scene& s);
   ~WorldImpl();
@@ -129,6 +144,8 @@ struct WorldImpl {
 
   Scene* scene;
   Vec3 gravity{0, -9.81f, 0};
+  // Before the dispatcher, which refers to them: body parts against height fields, each order.
+  TerrainContactFunc part_meets_terrain, terrain_meets_part;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -140,12 +157,15 @@ struct WorldImpl {
   // The colliders sorted by how sync checks them, remade by resolve_owners.
   std::vector<OwnWatch> watches;            // with their own object, in joining order
   std::vector<ColliderState*> part_states;  // parts of a body's shape
+  std::vector<ColliderState*> terrains;     // height fields with their own object
   bool topology_dirty = false;  // which body owns which collider is to be worked out again
   uint32_t next_id = 1;
 
-  // Pairs touching, and bodies inside triggers, after the last step (keys of ObjectRef ids).
-  std::unordered_set<uint64_t> touching;
-  std::unordered_set<uint64_t> inside;
+  // Pairs touching, and bodies inside triggers, after the last step (keys of ObjectRef ids,
+  // sorted), and the buffers the next step's events are gathered in.
+  std::vector<uint64_t> touching, inside, now_touching, now_inside;
+  std::vector<std::pair<GameObject*, GameObject*>> entered;  // (body object, trigger object)
+  std::vector<PairContact> contacts;
 
   // world_colliders.cpp
   void add_collider(Collider& c);
@@ -171,7 +191,9 @@ struct WorldImpl {
   void step(float dt);
   void pre_tick(float dt);
   void post_tick(float dt);
-  btVector3 sweep(BodyState& bs, const btVector3& from, const btVector3& to);
+  btVector3 sweep(BodyState& bs, const btQuaternion& turn_from, const btVector3& from,
+                  const btQuaternion& turn_to, const btVector3& to);
+  btVector3 above_terrain(const BodyState& bs, const btQuaternion& q, btVector3 origin) const;
   void write_back();
 
   // world_events.cpp
