@@ -1,9 +1,11 @@
 // The towers, buildings, cars, the deck, the canyon and the dunes are solid: a quad flown level
-// into one crashes, as it would into a wall. Each case starts the quad a few metres before the
-// structure's face.
+// into a wall crashes. Each case starts the quad a few metres before the structure's face. A
+// dune's flank is a slope, not a wall: below 19 m/s along the ground the crash rules let the quad
+// touch it unharmed, so the dune only has to stop it.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game_process.h"
@@ -16,19 +18,20 @@ struct Collision {
   int scene;
   double at[3];        // the quad's start, m
   double velocity[3];  // m/s, level, towards the structure
+  bool crashes = true;  // false: the quad survives but is stopped
 };
 
 // Two or three metres before: the west tower's face at x = -17; the side of a parked car at
 // (-1.1, -7.8), x = -2 or nearer; a deck pillar's face at z = -37.4; a block of the canyon's
 // east wall with its face at x = 12.3; an office block north of the plaza; dune 1 (centre
-// (-257.5, -39.2), heading 48°) from its flank, 6.7 m from its middle.
+// (-257.5, -39.2), heading 48°) from its flank, 6.7 m from its middle, at 15 m/s.
 const Collision kCollisions[] = {
     {"tower", 11, {-14, 30, 0}, {-15, 0, 0}},
     {"office block", 11, {-1.4, 3, 133}, {0, 0, 13}},
     {"parked car", 13, {-4.5, 0.9, -7.834}, {13, 0, 0}},
     {"deck pillar", 13, {93, 3, -40}, {0, 0, 15}},
     {"canyon wall", 6, {9.5, 8, 10}, {15, 0, 0}},
-    {"dune", 6, {-264.2, 1.3, -31.8}, {10.0, 0, -11.1}},
+    {"dune", 6, {-264.2, 1.3, -31.8}, {10.0, 0, -11.1}, false},
 };
 
 struct SolidStructure : testing::TestWithParam<Collision> {};
@@ -44,7 +47,16 @@ TEST_P(SolidStructure, FlyingIntoItCrashes) {
   game.send("set qav250 position " + triple(c.at));
   game.send("set qav250 velocity " + triple(c.velocity));
   game.send("steps 20");
-  EXPECT_GT(game.send("field qav250 addforce diecounter")["value"].get<int>(), 0) << c.what;
+  const int diecounter = game.send("field qav250 addforce diecounter")["value"].get<int>();
+  if (c.crashes) {
+    EXPECT_GT(diecounter, 0) << c.what;
+  } else {
+    EXPECT_EQ(diecounter, 0) << c.what;
+    // Unhindered it would be 6 m further along by now.
+    const Json at = game.send("get qav250")["position"];
+    const double moved = std::hypot(at[0].get<double>() - c.at[0], at[2].get<double>() - c.at[2]);
+    EXPECT_LT(moved, 4.0) << c.what;
+  }
 }
 
 std::string collision_name(const testing::TestParamInfo<Collision>& collision) {
