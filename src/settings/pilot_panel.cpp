@@ -55,6 +55,13 @@ std::string_view curve_name(int32_t curve) {
   return "Game";
 }
 
+// The view column the open panel takes the place of: hidden meanwhile, so that neither the
+// pointer nor the keyboard reaches a control under the panel.
+constexpr std::string_view kCoveredObjects[] = {
+    "View panel",  "View heading", "button_motionblur", "button_autozoom", "button_groundsound",
+    "button_gyro", "button_sbs",   "button_stereo",     "slider_ipd",
+};
+
 // A profile button reloads the screen; the panel comes back open.
 bool reopen_after_reload = false;
 
@@ -170,6 +177,9 @@ void PilotPanel::redraw() {
 void PilotPanel::show(bool open) {
   open_ = open;
   if (panel_) panel_->set_active(open);
+  if (scene_)
+    for (std::string_view name : kCoveredObjects)
+      if (GameObject* o = scene_->find_any(name)) o->set_active(!open);
   if (GameObject* o = scene_ ? scene_->find_any("button_pilot") : nullptr)
     set_text(o, open ? "Hide rates and profile" : "Rates and profile");
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The settings screen's "Rates and profile" panel, shown and hidden by its button: the choice
+// The settings screen's "Rates and profile" panel, shown by its button in place of the view
+// column (whose controls are hidden meanwhile) and hidden again by it: the choice
 // of rate curve (the game's, Betaflight, Actual), the chosen curve's three numbers on sliders,
 // the curve drawn with its maximum in deg/s, and the two flight profiles. The curve choice and
 // its numbers are written to the store as they change; a profile writes its values and reloads

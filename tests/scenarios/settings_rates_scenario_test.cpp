@@ -31,9 +31,33 @@ TEST(SettingsRates, ThePanelOpensAndClosesWithItsButton) {
   EXPECT_EQ(s.text("button_ratecurve"), "Rate curve: Game");
   EXPECT_FALSE(active(s, "Sliderrate_a")) << "the game's model has no numbers to set";
   EXPECT_EQ(s.text("rategraph_caption"), "the game's own rates:\nsee Yaw and Pitch/Roll");
+  EXPECT_FALSE(active(s, "button_motionblur")) << "the view column gives way to the panel";
+  EXPECT_FALSE(s.send("click button_sbs")["ok"].get<bool>());
   s.click("button_pilot");
   EXPECT_FALSE(active(s, "Pilot panel"));
+  EXPECT_TRUE(active(s, "button_motionblur"));
+  EXPECT_TRUE(active(s, "View panel"));
   EXPECT_EQ(s.pref("ratecurve"), nullptr) << "looking writes nothing";
+}
+
+TEST(SettingsRates, TheKeyboardReachesThePanelsControls) {
+  Settings s;
+  s.click("button_pilot");
+  const auto tap = [&](const char* key) {
+    s.send(std::string("tap ") + key);
+    s.send("frames 1");
+    return s.send("field Canvas settingsscript focus")["value"].get<std::string>();
+  };
+  EXPECT_EQ(tap("up"), "back") << "the screen's last control stays last";
+  EXPECT_EQ(tap("up"), "profile_racer");
+  EXPECT_EQ(tap("up"), "profile_game");
+  EXPECT_EQ(tap("up"), "button_ratecurve") << "no slider for the game's model";
+  tap("return");
+  EXPECT_EQ(s.pref("ratecurve"), 1);
+  EXPECT_EQ(tap("down"), "Sliderrate_a");
+  tap("right");
+  s.send("steps 1");
+  EXPECT_EQ(s.pref("bf_rcrate"), 103) << "a hundredth of the range 1 … 255, rounded";
 }
 
 TEST(SettingsRates, TheCurveButtonWalksTheCurvesAndShowsTheirNumbers) {
@@ -70,12 +94,12 @@ TEST(SettingsRates, MovingANumberWritesItAndRedrawsTheCurve) {
   s.send("frames 1");
   EXPECT_EQ(s.value("Sliderrate_a"), 120) << "read from the store";
   s.move("Sliderrate_b", 80);
-  s.send("frames 1");
+  s.send("steps 1");
   EXPECT_EQ(s.pref("bf_superrate"), 80) << "written as it changes";
   EXPECT_EQ(s.text("Sliderrate_b"), "Super Rate  0.80");
   EXPECT_EQ(s.text("rategraph_caption"), "rate against stick:\nmax 1,200 deg/s");  // 240 / 0.2
   s.move("Sliderrate_b", 500);
-  s.send("frames 1");
+  s.send("steps 1");
   EXPECT_EQ(s.pref("bf_superrate"), 99) << "held to the slider's range";
   EXPECT_EQ(s.text("rategraph_caption"), "rate against stick:\nmax 1,998 deg/s")
       << "the flight controller's ceiling";
