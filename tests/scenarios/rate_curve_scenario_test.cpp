@@ -134,6 +134,20 @@ TEST(RateCurveStep, CentredSticksStopTheRotation) {
     EXPECT_NEAR(after[i].get<double>(), before[i].get<double>(), 0.5) << "axis " << i;
 }
 
+// 3D mode flies the curve as acro does; the game allows it with a controller only.
+TEST(RateCurve3D, TurnsAtTheCurvesRate) {
+  Flight f(kActualFast, 2);
+  f.game.send("joystick connected");
+  f.game.send("pref set keyboardinput 0");
+  f.game.send("pref set stabilizer 2");
+  f.game.send("load " + std::to_string(kMeadow));
+  f.game.send("set qav250 position 0 120 0");
+  f.stick("joyaxis01", 1);  // the yaw stick's default axis
+  f.game.send("steps 30");
+  EXPECT_EQ(f.game.send("pref get stabilizer")["value"], 2);
+  EXPECT_NEAR(f.rate(), 1000, 20);
+}
+
 // In self-levelling the curve keys change nothing: the same flight, bit for bit, as without.
 TEST(RateCurveSelfLevelling, KeepsTheGamesRule) {
   Flight with(kBetaflightClassic, 0);
