@@ -55,6 +55,27 @@ bool apply_profile(PrefStore& store, int32_t profile) {
   return true;
 }
 
+int32_t matching_profile(const PrefStore& store) {
+  const auto physical = [](std::string_view key) {
+    return key != keys::flightprofile && key != keys::ratecurve && key != keys::bf_rcrate &&
+           key != keys::bf_superrate && key != keys::bf_rcexpo;
+  };
+  // The game's values are the readers' defaults, so an absent key holds them.
+  const auto stored = [&](std::string_view key) {
+    for (const ProfileValue& g : kGame)
+      if (g.key == key) return store.read(key, g.value);
+    return store.read(key, 0);
+  };
+  const auto holds = [&](int32_t profile) {
+    for (const ProfileValue& v : profile_values(profile))
+      if (physical(v.key) && stored(v.key) != v.value) return false;
+    return true;
+  };
+  if (holds(keys::flightprofile_racer)) return keys::flightprofile_racer;
+  if (holds(keys::flightprofile_game)) return keys::flightprofile_game;
+  return -1;
+}
+
 float thrust_fraction(float throttle, float exponent) {
   if (exponent == 1.0f || !(throttle == throttle)) return throttle;
   const float magnitude = std::pow(std::fabs(throttle), exponent);

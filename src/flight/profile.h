@@ -28,6 +28,11 @@ std::span<const ProfileValue> profile_values(int32_t profile);
 // Writes the profile's values; false (and nothing written) for an unknown profile.
 bool apply_profile(PrefStore& store, int32_t profile);
 
+// The profile whose physical values (all but the rate curve's, which a pilot may change
+// afterwards) the store holds: flightprofile_game, flightprofile_racer, or −1 when a preset or a
+// slider has changed one of them since. Absent keys read as the game's own values.
+int32_t matching_profile(const PrefStore& store);
+
 // Thrust fraction at throttle t for the thrust curve exponent k: sign(t) |t|^k; t itself when k
 // is 1, so the game's straight line stays bit for bit.
 float thrust_fraction(float throttle, float exponent);

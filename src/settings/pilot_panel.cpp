@@ -119,10 +119,11 @@ void PilotPanel::choose(int32_t curve, Engine& engine) {
   }
   if (GameObject* o = scene_ ? scene_->find_any("button_ratecurve") : nullptr)
     set_text(o, "Rate curve: " + std::string(curve_name(curve)));
-  const int32_t profile = engine.prefs().read(keys::flightprofile, keys::default_flightprofile);
+  const int32_t profile = flight::matching_profile(engine.prefs());
   if (GameObject* o = scene_ ? scene_->find_any("Profile caption") : nullptr)
-    set_text(o, profile == keys::flightprofile_racer ? "Flight profile: 5-inch racer"
-                                                     : "Flight profile: Game");
+    set_text(o, profile == keys::flightprofile_racer  ? "Flight profile: 5-inch racer"
+                : profile == keys::flightprofile_game ? "Flight profile: Game"
+                                                      : "Flight profile: custom");
   write_labels();
   redraw();
 }

@@ -60,6 +60,21 @@ TEST(Profiles, TheGamesProfileUndoesTheRacerAndAnUnknownOneWritesNothing) {
   EXPECT_TRUE(empty.entries().empty());
 }
 
+TEST(Profiles, TheStoreTellsWhichProfileItHolds) {
+  PrefStore store;
+  EXPECT_EQ(matching_profile(store), keys::flightprofile_game) << "nothing written: the game";
+  apply_profile(store, keys::flightprofile_racer);
+  EXPECT_EQ(matching_profile(store), keys::flightprofile_racer);
+  store.write(keys::ratecurve, keys::ratecurve_actual);
+  EXPECT_EQ(matching_profile(store), keys::flightprofile_racer) << "the rates are the pilot's";
+  store.write(keys::gravity, 4000);  // a preset
+  EXPECT_EQ(matching_profile(store), -1);
+  apply_profile(store, keys::flightprofile_game);
+  EXPECT_EQ(matching_profile(store), keys::flightprofile_game);
+  store.write(keys::motorlag, 10);
+  EXPECT_EQ(matching_profile(store), -1);
+}
+
 TEST(ThrustCurve, TheStraightLineIsTheThrottleItself) {
   for (float t : {0.0f, 0.1f, 0.33333334f, 0.7f, 1.0f, -0.4f, -1.0f})
     EXPECT_EQ(thrust_fraction(t, 1), t);

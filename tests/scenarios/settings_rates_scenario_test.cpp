@@ -124,6 +124,15 @@ TEST(SettingsRates, AProfileWritesItsValuesAndTheGamesProfileRestoresThem) {
   EXPECT_EQ(s.pref("throttlerate"), 5000);
   EXPECT_EQ(s.pref("motorlag"), 0);
   EXPECT_EQ(s.pref("ratecurve"), 0);
+  s.click("profile_racer");
+  s.send("frames 2");
+  s.click("preset_snappy2");
+  s.send("frames 2");
+  s.click("button_pilot");
+  EXPECT_EQ(s.text("Profile caption"), "Flight profile: custom")
+      << "a preset keeps the racer's own keys but not its flight values";
+  s.click("profile_game");
+  s.send("frames 2");
   s.click("back");
   EXPECT_EQ(s.pref("gravity"), 4000);
 }
