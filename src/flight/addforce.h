@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "flight/expo.h"
+#include "flight/rate_curves.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/touchcontrols/touch_control.h"
@@ -76,6 +77,11 @@ class addforce final : public Component {
   void pitch_roll_torques();
   bool water_check();
   void flight_sounds();
+  // Pilots' rate curves and the flight profile (pilot.cpp).
+  void read_pilot_settings();
+  bool pilot_rates_fly() const;
+  void pilot_rate_torques();
+  void profile_step();
 
   // Expo table value of a stick command; remembers the index in expovalueindex.
   float expo_lookup(float command);
@@ -182,6 +188,14 @@ class addforce final : public Component {
   GameObject* kanvasen = nullptr;
   Vec3 ang_vel{0};      // rad/s, world axes
   Vec3 ang_vel_old{0};  // rad/s, world axes
+
+  // Pilots' rate curve and profile state; with the keys absent they change nothing.
+  flight::RateSettings pilot_rates_{};
+  float quad_drag_ = 0;        // N per (m/s)²
+  float thrust_exponent_ = 1;  // thrust ∝ throttle^exponent
+  float motor_lag_ = 0;        // s
+  float motor_output_ = 0;     // the motors' lagged throttle
+  float thrust_throttle_ = 0;  // the throttle the thrust acts with this step
 };
 
 }  // namespace uptilt

@@ -51,7 +51,7 @@ void addforce::thrust_and_ground_effect() {
   Rigidbody* rb = body();
   if (!rb) return;
   const Vec3 position = object().position();
-  const float thrust = armed3d * throttle * throttlerate * deltatid;
+  const float thrust = armed3d * thrust_throttle_ * throttlerate * deltatid;
   if (position.y < static_cast<float>(ceiling)) rb->add_relative_force({0, thrust, 0});
 
   const PhysicsWorld* world = scene().module<PhysicsWorld>();
@@ -65,7 +65,7 @@ void addforce::thrust_and_ground_effect() {
   // (1 − d)⁵: 1 at the surface, 0.2373 at 0.25 m, 0.03125 at 0.5 m. The world-axis normal is
   // used as body axes, so over flat ground it adds along the body's up axis at any attitude.
   const float k = std::pow(1.0f - hit.distance, 5.0f);
-  rb->add_relative_force(k * armed3d * throttle * throttlerate * deltatid * hit.normal);
+  rb->add_relative_force(k * armed3d * thrust_throttle_ * throttlerate * deltatid * hit.normal);
 }
 
 void addforce::edge_push() {
@@ -80,7 +80,7 @@ void addforce::edge_push() {
 
 void addforce::yaw_torque() {
   Rigidbody* rb = body();
-  if (!rb) return;
+  if (!rb || pilot_rates_fly()) return;
   const float m = expo_lookup(yaw);
   rb->add_relative_torque({0, m * yawrate * rate * deltatid * kYawScale, 0});
 }
@@ -88,6 +88,7 @@ void addforce::yaw_torque() {
 void addforce::pitch_roll_torques() {
   Rigidbody* rb = body();
   if (!rb) return;
+  if (pilot_rates_fly()) return pilot_rate_torques();
   if (stabbe != 0) {
     const float mp = expo_lookup(pitch);
     const float ma = expo_lookup(aileron);

@@ -66,6 +66,7 @@ void addforce::start() {
   superexpo = keys::unscale(pref(keys::superexpo, keys::default_superexpo));
 
   precalculate_expo();
+  read_pilot_settings();
   deadzone = pref(keys::deadzone, keys::default_deadzone);
 
   if (rb) {

@@ -38,6 +38,7 @@ void addforce::fixed_update() {
   deltatid = engine().time().fixed_delta_time() * 60.0f;
   play_area_bounds();
   throttle_command();
+  profile_step();
   thrust_and_ground_effect();
   edge_push();
   yaw_command();

@@ -187,6 +187,45 @@ inline constexpr int32_t default_sbs_stretched = 0;
 inline constexpr std::string_view soundvolume = "soundvolume";  // percent
 inline constexpr int32_t default_soundvolume = 50;
 
+// --- Pilots' rate curves (read in acro and 3D; self-levelling keeps the game's rule) ----------
+inline constexpr std::string_view ratecurve = "ratecurve";
+inline constexpr int32_t default_ratecurve = 0;
+inline constexpr int32_t ratecurve_game = 0;  // the game's torque model
+inline constexpr int32_t ratecurve_betaflight = 1;
+inline constexpr int32_t ratecurve_actual = 2;
+
+// Betaflight: RC rate, super rate and RC expo, scaled.
+inline constexpr std::string_view bf_rcrate = "bf_rcrate";
+inline constexpr std::string_view bf_superrate = "bf_superrate";
+inline constexpr std::string_view bf_rcexpo = "bf_rcexpo";
+inline constexpr int32_t default_bf_rcrate = 100;
+inline constexpr int32_t default_bf_superrate = 70;
+inline constexpr int32_t default_bf_rcexpo = 0;
+
+// Actual: centre sensitivity and maximum rate in deg/s (plain), expo scaled.
+inline constexpr std::string_view actual_center = "actual_center";
+inline constexpr std::string_view actual_maxrate = "actual_maxrate";
+inline constexpr std::string_view actual_expo = "actual_expo";
+inline constexpr int32_t default_actual_center = 70;
+inline constexpr int32_t default_actual_maxrate = 670;
+inline constexpr int32_t default_actual_expo = 0;
+
+// --- Flight profile: the game's feel or a real 5-inch racer ----------------------------------
+inline constexpr std::string_view flightprofile = "flightprofile";
+inline constexpr int32_t default_flightprofile = 0;
+inline constexpr int32_t flightprofile_game = 0;
+inline constexpr int32_t flightprofile_racer = 1;
+
+// Air drag growing with the square of the speed: N per (m/s)², × 10000; 0 none.
+inline constexpr std::string_view quaddrag = "quaddrag";
+inline constexpr int32_t default_quaddrag = 0;
+// Thrust against throttle: thrust ∝ throttle^exponent, scaled; 100 is the game's straight line.
+inline constexpr std::string_view thrustcurve = "thrustcurve";
+inline constexpr int32_t default_thrustcurve = 100;
+// Motor response time constant, milliseconds; 0 answers at once.
+inline constexpr std::string_view motorlag = "motorlag";
+inline constexpr int32_t default_motorlag = 0;
+
 // --- Display ------------------------------------------------------------------------------------
 inline constexpr std::string_view quality = "quality";  // 0 … 5
 inline constexpr int32_t default_quality = 0;

@@ -78,6 +78,7 @@ void settingsscript::awake() {
     if (auto* image = o->get<Image>()) show_picture(*image, "expograf_grund", background);
   if (GameObject* o = scene().find("expograf"))
     if (auto* image = o->get<Image>()) show_picture(*image, "expograf", graph);
+  pilot_.awake(scene());
 }
 
 void settingsscript::start() {
@@ -128,6 +129,7 @@ void settingsscript::start() {
   update_sbs_stretchedbutton();
   rita_expo_graf();
 
+  pilot_.start(scene(), engine());
   if (GameObject* canvas = scene().find("Canvas")) focus_.start(*canvas, scene().find("Focus"));
 }
 
@@ -168,6 +170,7 @@ void settingsscript::fixed_update() {
     camera->set_euler({0, 0, slider_value(kCameraAngle) / -100.0f});
 
   write_labels(yaw_rate, roll_rate);
+  pilot_.refresh(engine());
 }
 
 void settingsscript::write_labels(float yaw_rate, float roll_rate) {
@@ -231,6 +234,7 @@ void settingsscript::ClickButton(std::string_view buttonID) {
   if (buttonID == "user_b_load") load_user_slot(keys::UserSlot::b);
   if (buttonID == "user_b_save") save_user_slot(keys::UserSlot::b);
   click_toggle(buttonID);
+  pilot_.click(buttonID, engine());
 }
 
 void settingsscript::back() {

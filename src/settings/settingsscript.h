@@ -11,6 +11,7 @@
 //   toggles.cpp         the view and sound toggles and their labels
 //   expo_graph.cpp      the graph's pictures (pure drawing)
 //   keyboard_focus.cpp  focus, arrows and Return over the screen's controls
+//   pilot_panel.cpp     the rates and profile panel; rate_graph.cpp draws its curve
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "platform/engine/component.h"
 #include "prefs/keys.h"
 #include "settings/keyboard_focus.h"
+#include "settings/pilot_panel.h"
 #include "settings/slider_table.h"
 
 namespace uptilt {
@@ -118,6 +120,8 @@ class settingsscript final : public Component {
     return a;
   }
   settings::KeyboardFocus focus_;
+  // Rate curves and flight profiles, beside the screen's own controls.
+  settings::PilotPanel pilot_;
 };
 
 }  // namespace uptilt
