@@ -77,7 +77,7 @@ class addforce final : public Component {
   void pitch_roll_torques();
   bool water_check();
   void flight_sounds();
-  // Pilots' rate curves and the flight profile (pilot.cpp).
+  // Pilots' rate curves and the flight profile (pilot_rates.cpp).
   void read_pilot_settings();
   bool pilot_rates_fly() const;
   void pilot_rate_torques();
