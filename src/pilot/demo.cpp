@@ -60,6 +60,33 @@ bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
+// Rays at rising heights along the way, three abreast (the quad is half a metre wide, and a
+// crown passes close), from the quad's own position, so a climb is clear too.
+float clear_height(const PhysicsWorld& world, const Rigidbody* body, Vec3 from, Vec3 dir,
+                   float length, float height) {
+  constexpr float kStep = 1.5f;  // m between the heights tried
+  constexpr int kHeights = 10;
+  constexpr float kAbreast = 0.9f;  // m either side
+  const Vec3 side{dir.z, 0, -dir.x};
+  for (int k = 0; k < kHeights; ++k) {
+    const float h = height + kStep * static_cast<float>(k);
+    bool blocked = false;
+    for (float offset : {0.0f, -kAbreast, kAbreast}) {
+      const Vec3 start{from.x + side.x * offset, std::max(from.y, h), from.z + side.z * offset};
+      const Vec3 end{start.x + dir.x * length, h, start.z + dir.z * length};
+      const Vec3 d = end - start;
+      const float len = glm::length(d);
+      RaycastHit hit;
+      if (len > 1e-3f && world.raycast(start, d / len, len, hit, body)) {
+        blocked = true;
+        break;
+      }
+    }
+    if (!blocked) return h + (k > 0 ? 1.0f : 0.0f);
+  }
+  return height + kStep * kHeights;
+}
+
 class PilotModule final : public SceneModule {
  public:
   PilotModule(Scene& scene, DemoPilot& demo) : scene_(scene), demo_(demo) {}
@@ -318,7 +345,11 @@ void DemoPilot::frame(Scene& scene) {
       gate.half_width = size.x * 0.5f;
       gate.half_height = size.y * 0.5f;
     }
-    sticks = pilot::fly(q, m, gate, tuning_);
+    const PhysicsWorld* world = scene.module<PhysicsWorld>();
+    auto clear = [world, body](Vec3 from, Vec3 dir, float length, float height) {
+      return world ? clear_height(*world, body, from, dir, length, height) : height;
+    };
+    sticks = pilot::fly(q, m, gate, tuning_, clear);
   }
   write_axes(sticks);
 }

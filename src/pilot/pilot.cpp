@@ -15,6 +15,7 @@ constexpr float kHeightGain = 1.6f;
 constexpr float kClimbGain = 4.5f;
 constexpr float kMaxClimb = 6;              // m/s
 constexpr float kMaxHorizontalAccel = 30;   // m/s²
+constexpr float kLookAhead = 8;             // m looked ahead for obstacles, plus 0.8 s
 constexpr float kYawPerDegree = 1.0f / 35;  // full yaw stick at 35 degrees off
 
 float clampf(float v, float lo, float hi) {
@@ -56,7 +57,7 @@ Sticks steer(const QuadState& quad, const QuadModel& model, Vec3 want_v, float h
 }  // namespace
 
 Sticks fly(const QuadState& quad, const QuadModel& model, const GateFrame& gate,
-           const PilotTuning& tuning) {
+           const PilotTuning& tuning, const ClearHeight& clear) {
   const Aim aim = aim_for_gate(gate, quad.position, tuning.cruise_speed);
   const Vec3 to = aim.point - quad.position;
   const Vec3 flat{to.x, 0, to.z};
@@ -64,7 +65,14 @@ Sticks fly(const QuadState& quad, const QuadModel& model, const GateFrame& gate,
 
   // Height: the gate's axis when lined up; between gates high enough to clear the trunks.
   float height = aim.point.y;
-  if (!aim.lined_up) height = std::max(height, quad.ground + tuning.cruise_clearance);
+  if (!aim.lined_up) {
+    height = std::max(height, quad.ground + tuning.cruise_clearance);
+    // Over what stands in the way: trees, posts, roofs.
+    if (clear && flat_distance > 0.5f)
+      height =
+          clear(quad.position, flat / flat_distance,
+                std::min(flat_distance, kLookAhead + 0.8f * glm::length(quad.velocity)), height);
+  }
 
   // Slow down towards a point where the way turns, so the quad does not overshoot it.
   float speed = aim.speed;

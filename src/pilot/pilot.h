@@ -5,6 +5,8 @@
 // are added back to give the thrust vector, and the thrust vector gives throttle and tilt.
 // The nose turns towards where the quad is going, so the FPV camera looks ahead.
 
+#include <functional>
+
 #include "pilot/pilot_math.h"
 
 namespace uptilt::pilot {
@@ -32,9 +34,14 @@ struct PilotTuning {
   float max_tilt = 42;         // degrees, a little inside the full stick
 };
 
-// Sticks for one frame towards `gate`, the gate shown next.
+// The lowest height, at or above `height`, at which the straight way from `from` (x, z) along
+// the flat unit `direction` for `length` metres is clear of obstacles (the pilot's eyes).
+using ClearHeight = std::function<float(Vec3 from, Vec3 direction, float length, float height)>;
+
+// Sticks for one frame towards `gate`, the gate shown next. Between gates the way is looked
+// along with `clear` (may be empty: nothing in the way).
 Sticks fly(const QuadState& quad, const QuadModel& model, const GateFrame& gate,
-           const PilotTuning& tuning = {});
+           const PilotTuning& tuning = {}, const ClearHeight& clear = {});
 
 // Sticks that hold the quad still in the air at `point` (after the finish).
 Sticks hover(const QuadState& quad, const QuadModel& model, Vec3 point,
