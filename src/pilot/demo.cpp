@@ -60,29 +60,44 @@ bool starts_with(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-// Rays at rising heights along the way, three abreast (the quad is half a metre wide, and a
-// crown passes close), from the quad's own position, so a climb is clear too.
+bool ray_blocked(const PhysicsWorld& world, const Rigidbody* body, Vec3 start, Vec3 end) {
+  const Vec3 d = end - start;
+  const float len = glm::length(d);
+  RaycastHit hit;
+  return len > 1e-3f && world.raycast(start, d / len, len, hit, body);
+}
+
+// Rays at rising heights along the way, nine abreast (the quad is half a metre wide, a post is
+// 0.2 m): level at the height tried, slanted from the quad's own height to it, and straight
+// down from the quad when the height tried is lower.
 float clear_height(const PhysicsWorld& world, const Rigidbody* body, Vec3 from, Vec3 dir,
                    float length, float height) {
   constexpr float kStep = 1.5f;  // m between the heights tried
   constexpr int kHeights = 10;
-  constexpr float kAbreast = 0.9f;  // m either side
+  // m beside the way: the quad's half width plus a post's leaves 0.36 m, so 0.15 m apart.
+  constexpr float kAbreast[] = {0, -0.15f, 0.15f, -0.3f, 0.3f, -0.45f, 0.45f, -0.6f, 0.6f};
   const Vec3 side{dir.z, 0, -dir.x};
+  auto abreast_blocked = [&](float start_y, float h) {
+    for (float offset : kAbreast) {
+      const Vec3 start{from.x + side.x * offset, start_y, from.z + side.z * offset};
+      if (ray_blocked(world, body, start, {start.x + dir.x * length, h, start.z + dir.z * length}))
+        return true;
+    }
+    return false;
+  };
+  // Going down to h: nothing right below the quad either (a bar it is passing over).
+  auto below_blocked = [&](float h) {
+    if (from.y <= h) return false;
+    for (Vec3 o : {Vec3{0}, side * 0.3f, side * -0.3f, dir * 0.3f, dir * -0.3f})
+      if (ray_blocked(world, body, from + o, {from.x + o.x, h - 0.4f, from.z + o.z})) return true;
+    return false;
+  };
   for (int k = 0; k < kHeights; ++k) {
     const float h = height + kStep * static_cast<float>(k);
-    bool blocked = false;
-    for (float offset : {0.0f, -kAbreast, kAbreast}) {
-      const Vec3 start{from.x + side.x * offset, std::max(from.y, h), from.z + side.z * offset};
-      const Vec3 end{start.x + dir.x * length, h, start.z + dir.z * length};
-      const Vec3 d = end - start;
-      const float len = glm::length(d);
-      RaycastHit hit;
-      if (len > 1e-3f && world.raycast(start, d / len, len, hit, body)) {
-        blocked = true;
-        break;
-      }
-    }
-    if (!blocked) return h + (k > 0 ? 1.0f : 0.0f);
+    if (below_blocked(h) || abreast_blocked(h, h)) continue;
+    // Level at h is clear and so is the drop to it; the slanted way is the one flown, but at
+    // the height asked for a drop first will do (the pilot slows down for it).
+    if (k == 0 || !abreast_blocked(std::max(from.y, h), h)) return h + (k > 0 ? 1.0f : 0.0f);
   }
   return height + kStep * kHeights;
 }

@@ -65,18 +65,27 @@ Sticks fly(const QuadState& quad, const QuadModel& model, const GateFrame& gate,
 
   // Height: the gate's axis when lined up; between gates high enough to clear the trunks.
   float height = aim.point.y;
-  if (!aim.lined_up) {
-    height = std::max(height, quad.ground + tuning.cruise_clearance);
-    // Over what stands in the way: trees, posts, roofs.
-    if (clear && flat_distance > 0.5f)
-      height =
-          clear(quad.position, flat / flat_distance,
-                std::min(flat_distance, kLookAhead + 0.8f * glm::length(quad.velocity)), height);
-  }
+  if (!aim.lined_up) height = std::max(height, quad.ground + tuning.cruise_clearance);
+  // Over what stands in the way: trees, posts, other gates. Lined up, the look stops short of
+  // the gate's own frame.
+  float look_length = std::min(flat_distance, kLookAhead + 0.8f * glm::length(quad.velocity));
+  if (aim.lined_up)
+    look_length =
+        std::min(look_length, -glm::dot(quad.position - gate.centre, gate.forward) - 1.5f);
+  if (clear && flat_distance > 0.5f && look_length > 0.5f)
+    height = clear(quad.position, flat / flat_distance, look_length, height);
+  // And along the way the quad actually goes, which differs from the aim while it turns.
+  const Vec3 v_flat{quad.velocity.x, 0, quad.velocity.z};
+  const float v_len = glm::length(v_flat);
+  if (clear && v_len > 2 && !aim.lined_up)
+    height = std::max(
+        height, clear(quad.position, v_flat / v_len, kLookAhead * 0.5f + 0.6f * v_len, height));
 
   // Slow down towards a point where the way turns, so the quad does not overshoot it.
   float speed = aim.speed;
   if (!aim.lined_up) speed = std::min(speed, std::sqrt(2 * 8 * flat_distance) + 1);
+  // Far above the gate's axis: down first, then in (the way under a crown).
+  if (aim.lined_up && quad.position.y - height > 2.5f) speed = std::min(speed, 3.0f);
   const Vec3 want_v = flat_distance > 1e-4f ? flat / flat_distance * speed : Vec3{0};
 
   // The nose follows the way the quad should go; near a gate, the gate's direction.
