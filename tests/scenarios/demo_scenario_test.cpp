@@ -53,5 +53,20 @@ TEST(DemoLaunch, WrongDemoOptionsGetOneLineAndStatusTwo) {
   }
 }
 
+TEST(DemoConsole, StartHandsTheSticksToThePilotAndStopGivesThemBack) {
+  GameProcess game({"--headless"});
+  game.send("pref set mass 70");  // a setting of the player's, kept
+  EXPECT_EQ(game.send("call DemoPilot start 8")["ok"], true);
+  EXPECT_EQ(game.send("scene")["index"], 8);
+  EXPECT_EQ(game.send("pref get keyboardinput")["value"], 0);  // the virtual controller
+  game.send("frames 600");  // 10 s: the lights, then the first gates
+  EXPECT_GE(game.send("field qav250 addforce currentgate")["value"].get<int>(), 2);
+  EXPECT_EQ(game.send("call DemoPilot stop")["ok"], true);
+  EXPECT_EQ(game.send("pref dump")["prefs"], Json({{"mass", 70}}));
+  EXPECT_EQ(game.send("call DemoPilot start")["ok"], false);  // no scene given
+  EXPECT_EQ(game.send("quit")["ok"], true);
+  EXPECT_EQ(game.finish(), 0);
+}
+
 }  // namespace
 }  // namespace uptilt::test
