@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 // Contacts and the crash. The quad survives touching with its underside; it crashes on a hit
 // with its side or top, on a fast touch of a steep surface, when it lies on its side or back
 // while touching, or when it sinks into the island's sea.
@@ -32,7 +30,6 @@ constexpr float kWaterLevel = -1;  // m, world y
 
 void addforce::on_collision_enter(const Collision& collision) {
   if (diecounter != 0) return;
-  if (getenv("PILOT_TRACE")) fprintf(stderr, "HIT %s parent=%s at %.1f %.1f %.1f\n", collision.other->name().c_str(), collision.other->parent() ? collision.other->parent()->name().c_str() : "-", collision.point.x, collision.point.y, collision.point.z);
   const Vec3 d = collision.normal - object().up();
   const double q = static_cast<double>(glm::dot(d, d));
   if (q >= kSideHit) die();

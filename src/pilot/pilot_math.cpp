@@ -48,10 +48,11 @@ Aim aim_for_gate(const GateFrame& gate, Vec3 position, float cruise_speed) {
   // A funnel around the axis: wide far out, a little wider than the opening close in.
   const float funnel = 0.6f + 0.45f * ahead;
   const float off_axis = std::sqrt(lx * lx + ly * ly * 0.5f);
-  if (off_axis > funnel && ahead < kSetupDistance * 2) {
-    aim.point = gate.centre - gate.forward * kSetupDistance;
-    if (ahead > kSetupDistance * 0.8f) aim.point = gate.centre - gate.forward * (ahead + 2);
-    aim.speed = std::min(cruise_speed * 0.5f, 7.0f);
+  if (off_axis > funnel) {
+    // Outside it: to a point on the axis about as far out as the quad is, so it joins the
+    // axis from the side instead of cutting across in front of the gate.
+    aim.point = gate.centre - gate.forward * clampf(ahead + 2, kSetupDistance, 3 * kSetupDistance);
+    aim.speed = ahead < 2 * kSetupDistance ? std::min(cruise_speed * 0.5f, 7.0f) : cruise_speed;
     return aim;
   }
   // On the axis a look-ahead that shrinks as the gate comes near, never beyond the gate.
