@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "game_process.h"
@@ -31,6 +34,26 @@ TEST(DemoLaunch, TheSeedChoosesTheGeneratedCourse) {
   EXPECT_NE(ja["time"], jb["time"]);
   // The same seed flies the same race, to the hundredth.
   EXPECT_EQ(run_game({"--headless", "--demo", "--seed", "1"}).out, a.out);
+}
+
+TEST(DemoLaunch, APreferenceFileGivenKeepsItsSettings) {
+  const auto path = std::filesystem::temp_directory_path() / "uptilt_demo_prefs";
+  std::filesystem::remove(path);
+  {
+    GameProcess game({"--headless", "--prefs", path.string()});
+    game.send("pref set mass 70");
+    game.send("quit");
+    EXPECT_EQ(game.finish(), 0);
+  }
+  std::ifstream before_file(path);
+  const std::string before((std::istreambuf_iterator<char>(before_file)), {});
+  const RunResult r = run_game({"--headless", "--demo", "--scene", "8", "--prefs", path.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::ifstream after_file(path);
+  const std::string after((std::istreambuf_iterator<char>(after_file)), {});
+  EXPECT_EQ(after, before);
+  EXPECT_NE(after.find("mass"), std::string::npos);
+  std::filesystem::remove(path);
 }
 
 TEST(DemoLaunch, ACourseThatCannotBeRacedFailsWithAReason) {

@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
                               : run_window(engine, options);
   }
 
+  if (options.demo) demo.stop();  // the store as it was before the demo's own keys
+
   // A normal end makes every write durable.
   if (!prefs.flush(&error)) {
     std::fprintf(stderr, "uptilt: the settings could not be saved: %s\n", error.c_str());
