@@ -35,7 +35,8 @@ TEST_P(DemoFlight, FinishesTheRaceWithoutACrash) {
   EXPECT_EQ(game.prefs().read(keys::race, -1), keys::race_none);
 }
 
-// Seeds whose start pad holds the resting quad (see the report on sinking terrain).
+// Seeds whose ground holds the resting quad: on some seeds the quad sinks into the height field
+// before the start signal, which the race takes for a false start.
 INSTANTIATE_TEST_SUITE_P(Courses, DemoFlight,
                          ::testing::Values(Course{7, 0, 1, 8}, Course{8, 0, 1, 8},
                                            Course{8, 0, 2, 16}, Course{12, 1, 1, 5},
@@ -73,7 +74,7 @@ TEST(DemoPilot, StopGivesTheStoreBackAsItWas) {
   EXPECT_FALSE(game.demo().running());
 }
 
-TEST(DemoPilot, TheQuadMovesOnlyThroughTheSticks) {
+TEST(DemoPilot, WaitsWithTheSticksAtRestUntilTheStartSignal) {
   // Before the start signal the sticks are at rest, so the quad waits on its pad: the false
   // start rule of the race would catch any push.
   testing::DemoGame game(UPTILT_TEST_ASSET_DIR);
