@@ -17,11 +17,22 @@
 namespace uptilt::test {
 namespace {
 
-// Every option the game takes, with a value where it needs one.
-const std::vector<std::vector<std::string>> kOptions = {
-    {"--scene", "8"},  {"--prefs", "/tmp/p"}, {"--width", "800"}, {"--height", "600"},
-    {"--fullscreen"},  {"--console"},         {"--headless"},     {"--frame-time", "0.02"},
-    {"--assets", "a"}, {"--verbose"},         {"--version"},      {"--help"}};
+// Every option the game takes, with a value where it needs one (and the option it goes with).
+const std::vector<std::vector<std::string>> kOptions = {{"--scene", "8"},
+                                                        {"--prefs", "/tmp/p"},
+                                                        {"--width", "800"},
+                                                        {"--height", "600"},
+                                                        {"--fullscreen"},
+                                                        {"--console"},
+                                                        {"--headless"},
+                                                        {"--frame-time", "0.02"},
+                                                        {"--assets", "a"},
+                                                        {"--verbose"},
+                                                        {"--version"},
+                                                        {"--help"},
+                                                        {"--demo"},
+                                                        {"--seed", "5", "--demo"},
+                                                        {"--laps", "3", "--demo"}};
 
 TEST(Launch, HelpListsEveryOptionSceneFileAndKey) {
   const RunResult r = run_game({"--help"});

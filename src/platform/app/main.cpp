@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pilot/headless_demo.h"
 #include "platform/app/components.h"
 #include "platform/app/headless_loop.h"
 #include "platform/app/options.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   // A headless run never touches the player's own file unless asked to.
   if (options.prefs_path)
     report = prefs.load(*options.prefs_path);
-  else if (!options.headless)
+  else if (!options.headless && !options.demo)  // a demo flies on the game's defaults
     report = prefs.load(default_pref_path());
 
   Input input;
@@ -108,12 +109,26 @@ int main(int argc, char** argv) {
   engine.set_scene_builder(
       [&loader](Engine& e, int index, std::string& why) { return loader.build(e, index, why); });
 
-  // A scene that cannot be built has been reported by the log; nothing half-built runs.
-  if (!engine.load_now(options.scene.value_or(0), &error)) return 1;
+  DemoPilot demo(engine);
+  int start_scene = options.scene.value_or(0);
+  if (options.demo)
+    start_scene = demo.begin(
+        DemoSettings{options.scene.value_or(12), options.seed, options.laps, !options.headless});
 
-  const int status = options.headless
-                         ? run_headless(engine, input, options.frame_time, std::cin, std::cout)
-                         : run_window(engine, options);
+  // A scene that cannot be built has been reported by the log; nothing half-built runs.
+  if (!engine.load_now(start_scene, &error)) return 1;
+
+  int status = 0;
+  if (options.demo && options.headless) {
+    const DemoResult result = run_demo(engine, input, demo, options.frame_time);
+    std::fputs((demo_json(result) + "\n").c_str(), stdout);
+    status = result.finished ? 0 : 1;
+  } else {
+    status = options.headless ? run_headless(engine, input, options.frame_time, std::cin, std::cout)
+                              : run_window(engine, options);
+  }
+
+  if (options.demo) demo.stop();  // the store as it was before the demo's own keys
 
   // A normal end makes every write durable.
   if (!prefs.flush(&error)) {

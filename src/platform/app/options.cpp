@@ -31,6 +31,10 @@ std::string launch_help() {
          "  --frame-time S    seconds of game time per headless frame (default 1/60)\n"
          "  --assets DIR      the folder holding scenes/ and prefabs/\n"
          "                    (default: the one installed with the program)\n"
+         "  --demo            the built-in pilot races the course of --scene (default 12);\n"
+         "                    headless it prints the result as one JSON line\n"
+         "  --seed S          with --demo: the seed of the generated course\n"
+         "  --laps L          with --demo: laps to race (default 1)\n"
          "  --verbose         show the game's log and the messages of the sound and\n"
          "                    graphics libraries on standard error\n"
          "  --version         print the version and exit\n"
@@ -136,10 +140,34 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
       const std::string* v = value("a folder");
       if (!v) return false;
       out.asset_dir = *v;
+    } else if (a == "--demo") {
+      out.demo = true;
+    } else if (a == "--seed") {
+      const std::string* v = value("a whole number");
+      int n = 0;
+      if (!v) return false;
+      if (!number(*v, n)) {
+        error = "--seed needs a whole number, not \"" + *v + "\"";
+        return false;
+      }
+      out.seed = n;
+    } else if (a == "--laps") {
+      const std::string* v = value("a number of laps");
+      int n = 0;
+      if (!v) return false;
+      if (!number(*v, n) || n < 1 || n > 99) {
+        error = "--laps needs 1 to 99, not \"" + *v + "\"";
+        return false;
+      }
+      out.laps = n;
     } else {
       error = "unknown option \"" + a + "\" (see uptilt --help)";
       return false;
     }
+  }
+  if ((out.seed || out.laps != 1) && !out.demo) {
+    error = "--seed and --laps go with --demo";
+    return false;
   }
   return true;
 }

@@ -20,6 +20,10 @@ struct LaunchOptions {
   int height = 720;
   bool fullscreen = false;
   std::string asset_dir;  // empty: the installed or source asset folder
+  // The built-in pilot races a course (--demo); --seed and --laps go with it.
+  bool demo = false;
+  std::optional<int> seed;
+  int laps = 1;
 };
 
 // Parses argv. Returns false with a one-line `error` on a wrong option.
