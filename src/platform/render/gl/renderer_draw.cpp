@@ -245,7 +245,7 @@ void Renderer::draw_halos(const View& view) {
     const float dist = glm::length(to);
     if (dist > view.object_distance + item.radius || dist < 1e-3f) continue;
     // The halo widens with distance, so a light stays a few pixels wide far off.
-    const float radius = 0.04f + 0.0035f * dist;
+    const float radius = 0.04f + 0.005f * dist;
     if (!view.frustum.sphere_visible(item.centre, item.radius + radius)) continue;
     Vec3 half[3] = {Vec3(item.model[0]) * 0.5f, Vec3(item.model[1]) * 0.5f,
                     Vec3(item.model[2]) * 0.5f};
