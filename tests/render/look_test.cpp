@@ -146,6 +146,42 @@ TEST_F(Look, TheQuadReadsFromTheGroundCameraAtFiftyMetres) {
   EXPECT_GE(bright, 4);
 }
 
+// A wire 1 cm thick, 80 m off, is a tenth of a pixel: drawn as it is it breaks into dots; it must
+// show as an unbroken line across every column it spans.
+TEST_F(Look, ThinShapesFarOffStayUnbrokenLines) {
+  GameObject& eye = eye_at(object("Port 1").position() + Vec3{0, 30, -60}, 0);
+  GameObject& wire = engine.scene()->create("Wire");
+  wire.set_position(eye.position() + Vec3{0, 2, 80});
+  wire.set_euler({0, 0, 3});  // a slight slope, so a thin line would alias into dashes
+  wire.set_local_scale({24, 0.01f, 0.01f});
+  auto& mr = static_cast<MeshRenderer&>(
+      engine.scene()->add_component(wire, std::make_unique<MeshRenderer>()));
+  mr.color = {0.05f, 0.05f, 0.05f, 1};
+  for (int level : {0, 2}) {
+    engine.display().quality = level;
+    wire.set_active(true);
+    draw();
+    const Frame with = draw();
+    keep(with, "wire_" + std::to_string(level));
+    wire.set_active(false);
+    const Frame without = draw();
+    const Camera& cam = camera("CameraGround");
+    const float x0 = project(eye, cam, wire.position() - Vec3{11, 0, 0}, with.width, with.height).x;
+    const float x1 = project(eye, cam, wire.position() + Vec3{11, 0, 0}, with.width, with.height).x;
+    int columns = 0, shown = 0;
+    for (int x = static_cast<int>(x0); x <= static_cast<int>(x1); ++x, ++columns)
+      for (int y = 0; y < with.height; ++y) {
+        const glm::ivec3 d = glm::abs(with.at(x, y) - without.at(x, y));
+        if (d.x + d.y + d.z > 60) {
+          ++shown;
+          break;
+        }
+      }
+    EXPECT_GT(columns, 150) << "level " << level;
+    EXPECT_EQ(shown, columns) << "level " << level;
+  }
+}
+
 // The props sit beside the FPV camera's view: drawn, they would show as slivers at its edges.
 TEST_F(Look, NoPropOfItsOwnInTheFpvView) {
   GameObject& quad = object("qav250");

@@ -114,6 +114,7 @@ bool Program::build(const char* name, std::initializer_list<const char*> vertex,
   u.noise_tex = at("u_noise_tex");
   u.sky_cube = at("u_sky_cube");
   u.face = at("u_face");
+  u.min_width = at("u_min_width");
   return true;
 }
 

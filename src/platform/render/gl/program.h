@@ -19,7 +19,7 @@ struct Uniforms {
   GLint color_tex = -1, depth_tex = -1, viewport = -1, target_size = -1;
   GLint prev_view_proj = -1, samples = -1, max_blur = -1;
   GLint centre = -1, axis = -1, side = -1, core = -1;
-  GLint grass_detail = -1, noise_tex = -1, sky_cube = -1, face = -1;
+  GLint grass_detail = -1, noise_tex = -1, sky_cube = -1, face = -1, min_width = -1;
 };
 
 class Program {

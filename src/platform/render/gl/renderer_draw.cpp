@@ -56,6 +56,11 @@ void Renderer::set_scene_uniforms(const Program& program, const View& view) {
   glUniform2f(u.shadow_texel, 1.0f / static_cast<float>(shadow_map_.size()), shadow_bias_);
   uniform(u.shadow_matrix, shadow_matrix_);
   glUniform1f(u.sea_level, scene_.has_sea ? scene_.sea_level : -1e9f);
+  // One pixel without multisampling; with it, half of one is already drawn smoothly.
+  const float pixels = targets_.samples() > 0 ? 0.5f : 1.0f;
+  glUniform1f(u.min_width, view.orthographic || view.pixels_per_unit <= 0
+                               ? 0.0f
+                               : pixels / view.pixels_per_unit);
 }
 
 void Renderer::bind_scene_textures() {

@@ -205,6 +205,9 @@ vec3 grass_color(vec2 xz, float dist, vec3 patches) {
 }
 )GLSL";
 
+// Thin shapes never get thinner on screen than u_min_width (metres a pixel is wide 1 m away,
+// times the pixels wanted; 0 for overlays): far off, each axis of the object grows to that
+// width, so a distant rail or wire stays a steady line instead of breaking into dots.
 const char* const kSceneVertex = R"GLSL(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -212,13 +215,19 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform mat4 u_shadow_matrix;
+uniform vec3 u_scale;
+uniform vec3 u_camera_pos;
+uniform float u_min_width;
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_local;
 out vec3 v_local_normal;
 out vec4 v_shadow;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec3 size = max(abs(u_scale), vec3(1e-6));
+  float need = u_min_width * length((u_model * vec4(a_position, 1.0)).xyz - u_camera_pos);
+  vec3 grow = max(vec3(need) - size, 0.0) * 0.5 / size;  // in the shape's own units
+  vec4 world = u_model * vec4(a_position + sign(a_position) * grow, 1.0);
   v_world = world.xyz;
   v_normal = u_normal_matrix * a_normal;
   v_local = a_position;
