@@ -34,10 +34,10 @@ def box(name, position, scale, color, collider=True, texture=None):
 # so a high gate stands on the ground and a low one is sunk; a low gate loses its "middlebar",
 # the bottom of the opening, and becomes an arch open to the ground.
 port = {"name": "Port", "position": HIDDEN, "children": [
-    box("Post left", [-1.6, -6.45, 0], [0.2, 13.1, 0.2], FRAME),
-    box("Post right", [1.6, -6.45, 0], [0.2, 13.1, 0.2], FRAME),
-    box("Top bar", [0, 0.1, 0], [3.4, 0.2, 0.2], FRAME),
-    box("middlebar", [0, -2.6, 0], [3.4, 0.2, 0.2], FRAME)]}
+    box("Post left", [-1.675, -6.35, 0], [0.35, 13.3, 0.35], FRAME, texture="emissive"),
+    box("Post right", [1.675, -6.35, 0], [0.35, 13.3, 0.35], FRAME, texture="emissive"),
+    box("Top bar", [0, 0.15, 0], [3.7, 0.3, 0.35], FRAME, texture="emissive"),
+    box("middlebar", [0, -2.65, 0], [3.7, 0.3, 0.35], FRAME, texture="emissive")]}
 gate = {"prefab": "gate", "position": HIDDEN,
         "components": [{"type": "BoxCollider", "center": [0, -1.25, 0]}],
         "overrides": {"Light": {"position": [0, -0.08, 0]}}}

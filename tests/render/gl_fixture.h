@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -93,6 +94,25 @@ inline bool is_grass(glm::ivec3 c) {
 // The gates' frames are orange.
 inline bool is_gate_orange(glm::ivec3 c) {
   return c.x > 140 && c.x > c.y + 50 && c.y > c.z + 20;
+}
+
+// Where a world point lands in a full-screen perspective camera: pixels from the left and the
+// top. Worked out in the camera's own left-handed axes (x right, y up, z ahead).
+inline glm::vec2 project(const GameObject& cam_object, const Camera& cam, Vec3 world, int w,
+                         int h) {
+  const Vec3 local = glm::inverse(cam_object.rotation()) * (world - cam_object.position());
+  const float t = std::tan(glm::radians(cam.fov) / 2);
+  const float aspect = static_cast<float>(w) / static_cast<float>(h);
+  const float nx = local.x / (local.z * t * aspect), ny = local.y / (local.z * t);
+  return {(nx + 1) / 2 * w, (1 - ny) / 2 * h};
+}
+
+inline int count_near(const Frame& f, glm::vec2 p, int radius, bool (*test)(glm::ivec3)) {
+  int n = 0;
+  for (int y = static_cast<int>(p.y) - radius; y <= static_cast<int>(p.y) + radius; ++y)
+    for (int x = static_cast<int>(p.x) - radius; x <= static_cast<int>(p.x) + radius; ++x)
+      if (x >= 0 && y >= 0 && x < f.width && y < f.height && test(f.at(x, y))) ++n;
+  return n;
 }
 
 class RenderTest : public testing::Test {

@@ -14,24 +14,6 @@ namespace {
 
 constexpr int kMeadow = 8;
 
-// Where a world point lands in a full-screen perspective camera: pixels from the left and the
-// top. Worked out in the camera's own left-handed axes (x right, y up, z ahead).
-glm::vec2 project(const GameObject& cam_object, const Camera& cam, Vec3 world, int w, int h) {
-  const Vec3 local = glm::inverse(cam_object.rotation()) * (world - cam_object.position());
-  const float t = std::tan(glm::radians(cam.fov) / 2);
-  const float aspect = static_cast<float>(w) / static_cast<float>(h);
-  const float nx = local.x / (local.z * t * aspect), ny = local.y / (local.z * t);
-  return {(nx + 1) / 2 * w, (1 - ny) / 2 * h};
-}
-
-int count_near(const Frame& f, glm::vec2 p, int radius, bool (*test)(glm::ivec3)) {
-  int n = 0;
-  for (int y = static_cast<int>(p.y) - radius; y <= static_cast<int>(p.y) + radius; ++y)
-    for (int x = static_cast<int>(p.x) - radius; x <= static_cast<int>(p.x) + radius; ++x)
-      if (x >= 0 && y >= 0 && x < f.width && y < f.height && test(f.at(x, y))) ++n;
-  return n;
-}
-
 class MeadowRender : public RenderTest {
  protected:
   void SetUp() override {

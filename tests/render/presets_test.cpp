@@ -16,28 +16,53 @@
 namespace uptilt::gl {
 namespace {
 
-TEST(Quality, EachLevelCostsAtLeastWhatTheOneBelowDoes) {
+class QualityOn : public testing::TestWithParam<bool> {};  // software renderer or not
+
+TEST_P(QualityOn, EachLevelCostsAtLeastWhatTheOneBelowDoes) {
+  const bool software = GetParam();
   for (int level = 1; level <= 5; ++level) {
-    const QualitySettings lo = quality_settings(level - 1), hi = quality_settings(level);
+    const QualitySettings lo = quality_settings(level - 1, software);
+    const QualitySettings hi = quality_settings(level, software);
     EXPECT_EQ(hi.level, level);
     EXPECT_GE(hi.msaa_samples, lo.msaa_samples) << level;
     EXPECT_GE(hi.shadow_map_size, lo.shadow_map_size) << level;
     EXPECT_GT(hi.draw_distance, lo.draw_distance) << level;
     EXPECT_LE(hi.terrain_stride, lo.terrain_stride) << level;
     EXPECT_GE(hi.blur_samples, lo.blur_samples) << level;
+    EXPECT_LE(hi.baked_sky, lo.baked_sky) << level;
+  }
+  EXPECT_EQ(quality_settings(-3, software).level, 0);
+  EXPECT_EQ(quality_settings(9, software).level, 5);
+}
+
+TEST_P(QualityOn, ShadowsAndTheLiveSkyStartAtThree) {
+  for (int level = 0; level <= 5; ++level) {
+    const QualitySettings q = quality_settings(level, GetParam());
+    EXPECT_EQ(q.shadow_map_size > 0, level >= 3) << level;
+    EXPECT_EQ(q.shadow_taps > 0, level >= 3) << level;
+    EXPECT_EQ(q.baked_sky, level < 3) << level;
+  }
+  EXPECT_EQ(quality_settings(0, GetParam()).msaa_samples, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GpuAndSoftware, QualityOn, testing::Bool());
+
+// Multisampling costs a software renderer as much as the scene: none there below level 3, and
+// a GPU gets it from level 1.
+TEST(Quality, MultisamplingBelowThreeOnlyOnAGpu) {
+  for (int level = 0; level <= 5; ++level) {
+    EXPECT_EQ(quality_settings(level, true).msaa_samples > 0, level >= 3) << level;
+    EXPECT_EQ(quality_settings(level, false).msaa_samples > 0, level >= 1) << level;
   }
 }
 
-TEST(Quality, LowestIsPlainAndShadowsStartAtThree) {
-  EXPECT_EQ(quality_settings(0).msaa_samples, 0);
-  for (int level = 0; level <= 5; ++level) {
-    const QualitySettings q = quality_settings(level);
-    EXPECT_EQ(q.shadow_map_size > 0, level >= 3) << level;
-    EXPECT_EQ(q.shadow_taps > 0, level >= 3) << level;
-    EXPECT_EQ(q.msaa_samples > 0, level >= 1) << level;
-  }
-  EXPECT_EQ(quality_settings(-3).level, 0);
-  EXPECT_EQ(quality_settings(9).level, 5);
+TEST(Quality, SoftwareRenderersAreToldByName) {
+  EXPECT_TRUE(is_software_renderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(is_software_renderer("softpipe"));
+  EXPECT_TRUE(is_software_renderer("Google SwiftShader"));
+  EXPECT_FALSE(is_software_renderer("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
+  EXPECT_FALSE(is_software_renderer("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+  EXPECT_FALSE(is_software_renderer(""));
 }
 
 float brightness(Vec3 c) {

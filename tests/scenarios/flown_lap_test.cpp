@@ -94,14 +94,19 @@ TEST_P(FlownLap, TakesThirtyToSixtySecondsAtCruise) {
         << "crashed at " << quad["position"].dump() << " before gate " << flight["currentgate"];
     const int next = flight["currentgate"];
     if (next == 0) continue;  // the start lights: sit still
-    if (next != gate_number) {
-      gate_number = next;
-      gate = gate_opening(game.send("get Gate " + std::to_string(next)));
-    }
     double p[3], v[3];
     for (int i = 0; i < 3; ++i) {
       p[i] = quad["position"][i].get<double>();
       v[i] = quad["components"]["Rigidbody"]["velocity"][i].get<double>();
+    }
+    // The next gate shows as the quad enters the last one's trigger: it flies on straight until
+    // it is clear of that frame's posts before it turns.
+    double past[3];
+    for (int i = 0; i < 3; ++i) past[i] = p[i] - gate.centre[i];
+    const bool clear = gate_number == 0 || dot(past, gate.forward) > 0.3;
+    if (next != gate_number && clear) {
+      gate_number = next;
+      gate = gate_opening(game.send("get Gate " + std::to_string(next)));
     }
     const Sticks s = steer(gate, p, v, quad["euler"][1].get<double>() * M_PI / 180);
     game.send("axis joyaxis02 " + std::to_string(1 - 2 * s.throttle));

@@ -1,5 +1,7 @@
 #include "platform/app/components.h"
 
+#include <algorithm>
+
 #include "cameras/camera_lookat.h"
 #include "controller_setup/joystick_trim.h"
 #include "controller_setup/kontrollscript.h"
@@ -12,10 +14,12 @@
 #include "misc/Windows8Handler.h"
 #include "misc/force.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/display.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/terrain.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -24,6 +28,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ui_rect.h"
+#include "prefs/keys.h"
 #include "settings/settingsscript.h"
 #include "touch/touch_joystick.h"
 
@@ -70,6 +75,13 @@ void register_components(ComponentRegistry& r) {
 
 void register_class_operations(Engine& engine) {
   register_windows8handler(engine);
+  // The stored render quality holds from the first scene on, whichever scene that is; it is in
+  // place before any component of the new scene wakes.
+  engine.add_module_factory([](Scene& scene) {
+    Engine& e = scene.engine();
+    const int32_t stored = e.prefs().read(keys::quality, keys::default_quality);
+    e.display().quality = std::clamp(stored, 0, 5);
+  });
 }
 
 }  // namespace uptilt

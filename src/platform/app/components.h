@@ -1,5 +1,6 @@
 #pragma once
-// Every component class a scene file may name, and the class-level operations of the game.
+// Every component class a scene file may name, and the class-level operations and scene-start
+// hooks of the game.
 
 namespace uptilt {
 

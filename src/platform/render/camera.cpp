@@ -31,6 +31,7 @@ void Camera::inspect(Inspector& v) {
   v.field("rect", rect);
   v.field("depth", depth);
   v.field("motion_blur", motion_blur);
+  v.field("hidden_layer", hidden_layer);
   std::string clear_name(camera_clear_name(clear));
   v.field("clear", clear_name);
   if (auto parsed = camera_clear_from_name(clear_name)) clear = *parsed;

@@ -34,6 +34,9 @@ class Camera : public Component {
                                 // (0, 0) its bottom left
   float depth = 0;              // draw order: lower first
   bool motion_blur = false;     // the per-camera motion-blur post effect
+  // Mesh renderers of this layer are not drawn by this camera (a quad's own props in its FPV
+  // view); −1 draws every layer. Shadows are cast by every layer.
+  int32_t hidden_layer = -1;
   CameraClear clear = CameraClear::sky;
   Vec4 clear_color{0.19f, 0.30f, 0.47f, 1};  // RGBA, 0 … 1
 

@@ -25,6 +25,7 @@ void MeshRenderer::inspect(Inspector& v) {
   if (auto parsed = primitive_from_name(name)) primitive = *parsed;
   v.field("color", color);
   v.field("texture", texture);
+  v.field("layer", layer);
 }
 
 }  // namespace uptilt

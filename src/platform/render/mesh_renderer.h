@@ -21,6 +21,8 @@
 //   grass     the terrain's meadow grass on a mesh (lawns)
 //   asphalt   fine grey grain
 //   sand      fine sandy grain (dunes, straw)
+//   emissive  unlit and bright like glow, without its halo, and fogged less than lit surfaces:
+//             painted markers that must read from afar (gate frames)
 // An unknown name draws the plain colour. A colour with alpha below 1 is drawn see-through.
 
 #include <optional>
@@ -44,6 +46,7 @@ class MeshRenderer : public Component {
   Primitive primitive = Primitive::box;
   Vec4 color{1};        // RGBA, 0 … 1; multiplies the texture
   std::string texture;  // name of a procedural texture; empty for the plain colour
+  int32_t layer = 0;    // a camera whose hidden_layer this is leaves the mesh out
 
   // "primitive" is listed by name; an unknown name leaves it as it was.
   void inspect(Inspector& v) override;

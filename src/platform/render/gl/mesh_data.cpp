@@ -12,7 +12,6 @@ namespace uptilt::gl {
 namespace {
 
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
-constexpr int kSegments = 32;  // around the circle of round shapes
 
 uint32_t add_vertex(MeshData& m, Vec3 p, Vec3 n) {
   m.vertices.push_back({p, glm::normalize(n)});
@@ -46,23 +45,24 @@ MeshData box() {
   return m;
 }
 
-MeshData sphere() {
+MeshData sphere(int segs) {
   MeshData m;
-  constexpr int kRings = 16;
+  const int kRings = segs / 2;
   for (int r = 0; r <= kRings; ++r) {
-    const float polar = std::numbers::pi_v<float> * static_cast<float>(r) / kRings;
+    const float polar =
+        std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(kRings);
     // The poles exactly on the axis: sin(π) in floats is not 0.
     const float ring = r == 0 || r == kRings ? 0.0f : std::sin(polar);
     const float height = r == 0 ? 1.0f : r == kRings ? -1.0f : std::cos(polar);
-    for (int s = 0; s <= kSegments; ++s) {
-      const float az = kTau * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segs; ++s) {
+      const float az = kTau * static_cast<float>(s) / static_cast<float>(segs);
       const Vec3 n{ring * std::cos(az), height, ring * std::sin(az)};
       add_vertex(m, n * 0.5f, n);
     }
   }
-  const uint32_t row = kSegments + 1;
-  for (uint32_t r = 0; r < kRings; ++r)
-    for (uint32_t s = 0; s < kSegments; ++s) {
+  const auto row = static_cast<uint32_t>(segs + 1);
+  for (uint32_t r = 0; r < static_cast<uint32_t>(kRings); ++r)
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segs); ++s) {
       const uint32_t a = r * row + s, b = a + 1, c = a + row + 1, d = a + row;
       add_quad(m, a, b, c, d);
     }
@@ -70,15 +70,15 @@ MeshData sphere() {
 }
 
 // A disc at height y facing `up` (+1) or down (−1).
-void add_disc(MeshData& m, float y, float radius, float up) {
+void add_disc(MeshData& m, float y, float radius, float up, int segs) {
   const Vec3 n{0, up, 0};
   const uint32_t centre = add_vertex(m, {0, y, 0}, n);
   const uint32_t first = static_cast<uint32_t>(m.vertices.size());
-  for (int s = 0; s <= kSegments; ++s) {
-    const float az = kTau * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segs; ++s) {
+    const float az = kTau * static_cast<float>(s) / static_cast<float>(segs);
     add_vertex(m, {radius * std::cos(az), y, radius * std::sin(az)}, n);
   }
-  for (uint32_t s = 0; s < kSegments; ++s) {
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segs); ++s) {
     if (up > 0)
       add_triangle(m, centre, first + s + 1, first + s);
     else
@@ -87,34 +87,34 @@ void add_disc(MeshData& m, float y, float radius, float up) {
 }
 
 // The side of a cylinder (top radius = bottom radius) or a cone (top radius 0) along y.
-void add_mantle(MeshData& m, float bottom_radius, float top_radius) {
+void add_mantle(MeshData& m, float bottom_radius, float top_radius, int segs) {
   const float slope = (bottom_radius - top_radius);  // per unit height, for the normal
   const uint32_t first = static_cast<uint32_t>(m.vertices.size());
-  for (int s = 0; s <= kSegments; ++s) {
-    const float az = kTau * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segs; ++s) {
+    const float az = kTau * static_cast<float>(s) / static_cast<float>(segs);
     const Vec3 radial{std::cos(az), 0, std::sin(az)};
     const Vec3 n = radial + Vec3{0, slope, 0};
     add_vertex(m, radial * bottom_radius + Vec3{0, -0.5f, 0}, n);
     add_vertex(m, radial * top_radius + Vec3{0, 0.5f, 0}, n);
   }
-  for (uint32_t s = 0; s < kSegments; ++s) {
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segs); ++s) {
     const uint32_t b0 = first + 2 * s, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
     add_quad(m, b0, t0, t1, b1);
   }
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
   MeshData m;
-  add_mantle(m, 0.5f, 0.5f);
-  add_disc(m, 0.5f, 0.5f, 1);
-  add_disc(m, -0.5f, 0.5f, -1);
+  add_mantle(m, 0.5f, 0.5f, segments);
+  add_disc(m, 0.5f, 0.5f, 1, segments);
+  add_disc(m, -0.5f, 0.5f, -1, segments);
   return m;
 }
 
-MeshData cone() {
+MeshData cone(int segments) {
   MeshData m;
-  add_mantle(m, 0.5f, 0.0f);
-  add_disc(m, -0.5f, 0.5f, -1);
+  add_mantle(m, 0.5f, 0.0f, segments);
+  add_disc(m, -0.5f, 0.5f, -1, segments);
   return m;
 }
 
@@ -135,22 +135,22 @@ MeshData plane() {
   return m;
 }
 
-MeshData torus() {
+MeshData torus(int segs) {
   MeshData m;
   constexpr float kTube = 0.125f, kMajor = 0.5f - kTube;
-  constexpr int kTubeSegments = 16;
-  for (int s = 0; s <= kSegments; ++s) {
-    const float az = kTau * static_cast<float>(s) / kSegments;
+  const int kTubeSegments = segs / 2;
+  for (int s = 0; s <= segs; ++s) {
+    const float az = kTau * static_cast<float>(s) / static_cast<float>(segs);
     const Vec3 radial{std::cos(az), 0, std::sin(az)};
     for (int t = 0; t <= kTubeSegments; ++t) {
-      const float a = kTau * static_cast<float>(t) / kTubeSegments;
+      const float a = kTau * static_cast<float>(t) / static_cast<float>(kTubeSegments);
       const Vec3 n = radial * std::cos(a) + Vec3{0, std::sin(a), 0};
       add_vertex(m, radial * kMajor + n * kTube, n);
     }
   }
-  const uint32_t row = kTubeSegments + 1;
-  for (uint32_t s = 0; s < kSegments; ++s)
-    for (uint32_t t = 0; t < kTubeSegments; ++t) {
+  const auto row = static_cast<uint32_t>(kTubeSegments + 1);
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segs); ++s)
+    for (uint32_t t = 0; t < static_cast<uint32_t>(kTubeSegments); ++t) {
       const uint32_t a = s * row + t, b = a + 1, c = a + row + 1, d = a + row;
       add_quad(m, a, b, c, d);
     }
@@ -159,20 +159,21 @@ MeshData torus() {
 
 }  // namespace
 
-MeshData build_primitive(Primitive primitive) {
+MeshData build_primitive(Primitive primitive, bool coarse) {
+  const int segments = coarse ? kCoarseSegments : kSegments;
   switch (primitive) {
     case Primitive::box:
       return box();
     case Primitive::cylinder:
-      return cylinder();
+      return cylinder(segments);
     case Primitive::cone:
-      return cone();
+      return cone(segments);
     case Primitive::sphere:
-      return sphere();
+      return sphere(segments);
     case Primitive::plane:
       return plane();
     case Primitive::torus:
-      return torus();
+      return torus(segments);
   }
   return box();
 }

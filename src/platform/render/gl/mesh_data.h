@@ -25,8 +25,13 @@ struct MeshData {
   std::vector<uint32_t> indices;
 };
 
-// A primitive centred on its origin, before the object's scale.
-MeshData build_primitive(Primitive primitive);
+// A primitive centred on its origin, before the object's scale. Round shapes have kSegments
+// around (spheres and tori half as many the other way), or kCoarseSegments when `coarse`: the
+// version for shapes a few pixels across, where the fine one costs a software renderer ten
+// times the triangles for no visible difference.
+inline constexpr int kSegments = 32;
+inline constexpr int kCoarseSegments = 12;
+MeshData build_primitive(Primitive primitive, bool coarse = false);
 
 struct TerrainChunk {
   uint32_t first_index = 0;

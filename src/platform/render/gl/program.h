@@ -19,7 +19,7 @@ struct Uniforms {
   GLint color_tex = -1, depth_tex = -1, viewport = -1, target_size = -1;
   GLint prev_view_proj = -1, samples = -1, max_blur = -1;
   GLint centre = -1, axis = -1, side = -1, core = -1;
-  GLint grass_detail = -1, noise_tex = -1;
+  GLint grass_detail = -1, noise_tex = -1, sky_cube = -1, face = -1, min_width = -1;
 };
 
 class Program {
@@ -30,11 +30,11 @@ class Program {
   ~Program();
 
   // Compiles the vertex source and the fragment sources (joined in order), each after the
-  // version line, the texture numbers and MATERIAL and SHADOW_TAPS, and links them. False with
-  // the driver's log.
+  // version line, the texture numbers and MATERIAL, SHADOW_TAPS and SKY_BAKED (1: the sky and
+  // the fog read the baked sky texture), and links them. False with the driver's log.
   bool build(const char* name, std::initializer_list<const char*> vertex,
              std::initializer_list<const char*> fragment, std::string& error, int material = 0,
-             int shadow_taps = 0);
+             int shadow_taps = 0, bool sky_baked = false);
 
   GLuint id() const { return id_; }
   const Uniforms& u() const { return uniforms_; }

@@ -41,8 +41,12 @@ Renderer::Renderer() {
   GLint samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &samples);
   max_samples_ = samples;
-  for (size_t i = 0; i < primitives_.size(); ++i)
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  software_ = renderer && is_software_renderer(renderer);
+  for (size_t i = 0; i < primitives_.size(); ++i) {
     primitives_[i].upload(build_primitive(static_cast<Primitive>(i)));
+    coarse_primitives_[i].upload(build_primitive(static_cast<Primitive>(i), true));
+  }
   glGenVertexArrays(1, &empty_vao_);
   grass_detail_ = make_detail_texture(make_grass_detail(kGrassDetailSize), kGrassDetailSize);
   noise_ = make_detail_texture(make_fractal_noise(kNoiseSize), kNoiseSize);
@@ -57,8 +61,9 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
   for (ImageTexture& t : images_) glDeleteTextures(1, &t.texture);
-  for (GLuint t : {grass_detail_, noise_})
+  for (GLuint t : {grass_detail_, noise_, sky_cube_})
     if (t) glDeleteTextures(1, &t);
+  if (sky_fbo_) glDeleteFramebuffers(1, &sky_fbo_);
   if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
 }
 
@@ -69,6 +74,10 @@ bool Renderer::build_programs() {
   const bool ok =
       mesh_program(TextureId::none, 0) && terrain_program(0) &&
       sky_program_.build("sky", {kSkyVertex}, {kNoise, kLibrary, kSkyFragment}, error) &&
+      sky_baked_program_.build("sky", {kSkyVertex}, {kNoise, kLibrary, kSkyFragment}, error, 0, 0,
+                               true) &&
+      sky_bake_program_.build("sky bake", {kSkyVertex}, {kNoise, kLibrary, kSkyFragment}, error,
+                              1) &&
       shadow_program_.build("shadow", {kShadowVertex}, {kShadowFragment}, error) &&
       blur_program_.build("blur", {kSkyVertex}, {kBlurFragment}, error) &&
       halo_program_.build("halo", {kHaloVertex}, {kNoise, kLibrary, kHaloFragment}, error);
@@ -77,7 +86,7 @@ bool Renderer::build_programs() {
 }
 
 namespace {
-constexpr int kTapsOfVariant[] = {0, 1, 4, 9};
+constexpr int kTapsOfVariant[] = {0, 1, 4, 9, 0};
 }  // namespace
 
 Program* Renderer::mesh_program(TextureId material, int shadow_variant) {
@@ -88,7 +97,8 @@ Program* Renderer::mesh_program(TextureId material, int shadow_variant) {
     std::string error;
     if (!slot->build("mesh", {shaders::kSceneVertex},
                      {shaders::kNoise, shaders::kLibrary, shaders::kMeshFragment}, error,
-                     static_cast<int>(material), kTapsOfVariant[shadow_variant])) {
+                     static_cast<int>(material), kTapsOfVariant[shadow_variant],
+                     shadow_variant == kBakedSkyVariant)) {
       last_error_ = error;
       if (log_) log_->error(error);
     }
@@ -101,9 +111,9 @@ Program* Renderer::terrain_program(int shadow_variant) {
   if (!slot) {
     slot = std::make_unique<Program>();
     std::string error;
-    if (!slot->build("terrain", {shaders::kNoise, shaders::kTerrainVertex},
+    if (!slot->build("terrain", {shaders::kNoise, shaders::kLibrary, shaders::kTerrainVertex},
                      {shaders::kNoise, shaders::kLibrary, shaders::kTerrainFragment}, error, 0,
-                     kTapsOfVariant[shadow_variant])) {
+                     kTapsOfVariant[shadow_variant], shadow_variant == kBakedSkyVariant)) {
       last_error_ = error;
       if (log_) log_->error(error);
     }
@@ -112,7 +122,8 @@ Program* Renderer::terrain_program(int shadow_variant) {
 }
 
 int Renderer::shadow_variant(const View& view) const {
-  if (!shadows_on_ || view.orthographic) return 0;
+  if (!shadows_on_ || view.orthographic)
+    return quality_.baked_sky && sky_cube_ready_ ? kBakedSkyVariant : 0;
   const int taps = quality_.shadow_taps;
   return taps >= 9 ? 3 : taps >= 4 ? 2 : taps >= 1 ? 1 : 0;
 }
@@ -136,7 +147,7 @@ void Renderer::draw_frame(const Scene* scene, Display& display) {
   }
   display.requested_width = display.requested_height = 0;
   const int width = std::max(display.width, 1), height = std::max(display.height, 1);
-  quality_ = quality_settings(display.quality);
+  quality_ = quality_settings(display.quality, software_);
   const int samples = max_samples_ >= 2 ? std::min(quality_.msaa_samples, max_samples_) : 0;
   if (!targets_.ensure(width, height, samples) && !targets_.ensure(width, height, 0)) {
     last_error_ = "the frame buffer could not be created";
@@ -156,6 +167,7 @@ void Renderer::draw_frame(const Scene* scene, Display& display) {
   scene_.gather(init_error_.empty() ? scene : nullptr);
   atmosphere_ = atmosphere_from_light(scene_.has_light, scene_.light_forward, scene_.light_color,
                                       scene_.light_intensity);
+  if (quality_.baked_sky) bake_sky();
 
   glBindFramebuffer(GL_FRAMEBUFFER, targets_.scene_fbo());
   glViewport(0, 0, width, height);
@@ -233,6 +245,7 @@ bool Renderer::setup_view(const CameraItem& item, View& view) const {
     view.far = std::max(c.far, near + 0.1f);
     const float fov = glm::radians(std::clamp(c.fov, 1.0f, 179.0f));
     view.proj = glm::perspective(fov, aspect, near, view.far);
+    view.pixels_per_unit = 0.5f * static_cast<float>(view.height) * view.proj[1][1];
     view.object_distance = std::min(view.far, quality_.draw_distance);
   }
   // The world is left-handed with z forward; GL looks down −z. The one flip of z is here.

@@ -57,6 +57,8 @@ class Renderer {
   const FrameStats& stats() const { return stats_; }
   const QualitySettings& quality() const { return quality_; }
   int max_samples() const { return max_samples_; }
+  // Whether the driver draws on the CPU (the presets then leave out what costs most there).
+  bool software() const { return software_; }
   const std::string& last_error() const { return last_error_; }
 
  private:
@@ -70,6 +72,7 @@ class Renderer {
     float object_distance = 1000;  // meshes further away are left out (the quality's distance)
     bool orthographic = false;
     int x = 0, y = 0, width = 1, height = 1;  // viewport, pixels
+    float pixels_per_unit = 0;  // on screen, of a length 1 m away across the view (perspective)
   };
   struct TerrainMesh {
     const Terrain* terrain = nullptr;
@@ -105,6 +108,7 @@ class Renderer {
   void draw_transparent(const View& view);
   void draw_halos(const View& view);
   void draw_item(const DrawItem& item, int shadow_variant, const View& view);
+  static bool hidden(const DrawItem& item, const View& view);  // by the camera's hidden layer
   void set_scene_uniforms(const Program& program, const View& view);
   void render_shadow_map(const View& focus);
   void apply_motion_blur(const View& view, CameraHistory& history);
@@ -116,6 +120,7 @@ class Renderer {
   std::string last_error_;
   Log* log_ = nullptr;
   int max_samples_ = 0;
+  bool software_ = false;
   int window_width_ = 0, window_height_ = 0;
   int64_t frame_ = 0;
   const Scene* last_scene_ = nullptr;
@@ -128,7 +133,9 @@ class Renderer {
   // Materials and shadow filters are compiled into their programs (software GL pays for every
   // branch a shader holds), so those programs are built on first use: meshes by material and
   // shadow variant, the terrain by shadow variant.
-  static constexpr int kShadowVariants = 4;  // 0, 1, 4 and 9 taps
+  // 0, 1, 4 and 9 taps with the live sky; no shadows with the baked sky.
+  static constexpr int kShadowVariants = 5;
+  static constexpr int kBakedSkyVariant = 4;
   Program* mesh_program(TextureId material, int shadow_variant);
   Program* terrain_program(int shadow_variant);
   int shadow_variant(const View& view) const;
@@ -138,9 +145,17 @@ class Renderer {
   std::array<std::unique_ptr<Program>, kShadowVariants> terrain_programs_;
   uint64_t view_stamp_ = 0;
   Program sky_program_, shadow_program_, blur_program_, halo_program_;
+  Program sky_baked_program_, sky_bake_program_;
+  // The baked sky (quality.h): a cube map of the sky's colour, made again when the light
+  // changes.
+  void bake_sky();
+  GLuint sky_cube_ = 0, sky_fbo_ = 0;
+  bool sky_cube_ready_ = false;
+  Atmosphere baked_atmosphere_;
   GLuint empty_vao_ = 0;
   GLuint grass_detail_ = 0, noise_ = 0;  // detail_textures.h
   std::array<GpuMesh, 6> primitives_;
+  std::array<GpuMesh, 6> coarse_primitives_;  // for shapes a few pixels across, and shadows
   RenderTargets targets_;
   ShadowMap shadow_map_;
   bool shadows_on_ = false;

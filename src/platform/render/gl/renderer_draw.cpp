@@ -11,7 +11,14 @@ namespace uptilt::gl {
 namespace {
 
 constexpr GLint kShadowUnit = 1;
-constexpr GLint kGrassDetailUnit = 4, kNoiseUnit = 5;
+constexpr GLint kGrassDetailUnit = 4, kNoiseUnit = 5, kSkyCubeUnit = 6;
+constexpr float kCoarseBelowPixels = 24;
+constexpr int kSkyCubeSize = 256;  // texels a face: 0.35° each, ample for gradients and clouds
+
+bool same(const Atmosphere& a, const Atmosphere& b) {
+  return a.sun_dir == b.sun_dir && a.sun_color == b.sun_color && a.zenith == b.zenith &&
+         a.horizon == b.horizon && a.haze_per_metre == b.haze_per_metre;
+}
 
 void uniform(GLint at, Vec3 v) {
   glUniform3f(at, v.x, v.y, v.z);
@@ -22,6 +29,11 @@ void uniform(GLint at, const Mat4& m) {
 }
 
 }  // namespace
+
+bool Renderer::hidden(const DrawItem& item, const View& view) {
+  const int32_t layer = view.camera->camera->hidden_layer;
+  return layer >= 0 && item.layer == layer;
+}
 
 void Renderer::set_scene_uniforms(const Program& program, const View& view) {
   const Uniforms& u = program.u();
@@ -40,9 +52,15 @@ void Renderer::set_scene_uniforms(const Program& program, const View& view) {
   glUniform1i(u.shadow_map, kShadowUnit);
   glUniform1i(u.grass_detail, kGrassDetailUnit);
   glUniform1i(u.noise_tex, kNoiseUnit);
+  glUniform1i(u.sky_cube, kSkyCubeUnit);
   glUniform2f(u.shadow_texel, 1.0f / static_cast<float>(shadow_map_.size()), shadow_bias_);
   uniform(u.shadow_matrix, shadow_matrix_);
   glUniform1f(u.sea_level, scene_.has_sea ? scene_.sea_level : -1e9f);
+  // One pixel without multisampling; with it, half of one is already drawn smoothly.
+  const float pixels = targets_.samples() > 0 ? 0.5f : 1.0f;
+  glUniform1f(u.min_width, view.orthographic || view.pixels_per_unit <= 0
+                               ? 0.0f
+                               : pixels / view.pixels_per_unit);
 }
 
 void Renderer::bind_scene_textures() {
@@ -52,7 +70,50 @@ void Renderer::bind_scene_textures() {
   glBindTexture(GL_TEXTURE_2D, grass_detail_);
   glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
   glBindTexture(GL_TEXTURE_2D, noise_);
+  glActiveTexture(GL_TEXTURE0 + kSkyCubeUnit);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, sky_cube_);
   glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::bake_sky() {
+  if (sky_cube_ready_ && same(baked_atmosphere_, atmosphere_)) return;
+  if (!sky_cube_) {
+    glGenTextures(1, &sky_cube_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, sky_cube_);
+    for (int face = 0; face < 6; ++face)
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGBA16F,
+                   kSkyCubeSize, kSkyCubeSize, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+      glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    glGenFramebuffers(1, &sky_fbo_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sky_fbo_);
+  glViewport(0, 0, kSkyCubeSize, kSkyCubeSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+  glBindTexture(GL_TEXTURE_2D, noise_);
+  glActiveTexture(GL_TEXTURE0);
+  glUseProgram(sky_bake_program_.id());
+  View none;
+  set_scene_uniforms(sky_bake_program_, none);
+  sky_bake_program_.view_stamp = 0;  // its uniforms are the bake's, not a view's
+  glBindVertexArray(empty_vao_);
+  for (int face = 0; face < 6; ++face) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                           GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), sky_cube_,
+                           0);
+    glUniform1i(sky_bake_program_.u().face, face);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  baked_atmosphere_ = atmosphere_;
+  sky_cube_ready_ = true;
 }
 
 void Renderer::draw_sky(const View& view) {
@@ -61,8 +122,9 @@ void Renderer::draw_sky(const View& view) {
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  use(sky_program_, view);
-  uniform(sky_program_.u().inv_view_proj, view.sky_inv);
+  Program& sky = quality_.baked_sky && sky_cube_ready_ ? sky_baked_program_ : sky_program_;
+  use(sky, view);
+  uniform(sky.u().inv_view_proj, view.sky_inv);
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.draw_calls;
@@ -86,7 +148,13 @@ void Renderer::draw_item(const DrawItem& item, int shadow_variant, const View& v
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   const bool two_sided = item.primitive == Primitive::plane;
   if (two_sided) glDisable(GL_CULL_FACE);
-  const GpuMesh& mesh = primitives_[static_cast<size_t>(item.primitive)];
+  // Round shapes under about 24 pixels across take the coarse mesh: its corners stay within a
+  // pixel of the fine outline.
+  const float across = 2 * item.radius * view.pixels_per_unit /
+                       std::max(glm::length(item.centre - view.position), 1e-3f);
+  const bool coarse = !view.orthographic && across < kCoarseBelowPixels;
+  const GpuMesh& mesh =
+      (coarse ? coarse_primitives_ : primitives_)[static_cast<size_t>(item.primitive)];
   mesh.bind();
   mesh.draw();
   if (two_sided) glEnable(GL_CULL_FACE);
@@ -133,7 +201,9 @@ void Renderer::draw_opaque(const View& view) {
   keys_.resize(scene_.items.size());
   for (uint32_t i = 0; i < scene_.items.size(); ++i) {
     const DrawItem& item = scene_.items[i];
-    if (item.transparent || !view.frustum.sphere_visible(item.centre, item.radius)) continue;
+    if (item.transparent || hidden(item, view) ||
+        !view.frustum.sphere_visible(item.centre, item.radius))
+      continue;
     const Vec3 d = item.centre - view.position;
     keys_[i] = glm::dot(d, d);
     const float reach = view.object_distance + item.radius;
@@ -149,7 +219,9 @@ void Renderer::draw_transparent(const View& view) {
   order_.clear();
   for (uint32_t i = 0; i < scene_.items.size(); ++i) {
     const DrawItem& item = scene_.items[i];
-    if (!item.transparent || !view.frustum.sphere_visible(item.centre, item.radius)) continue;
+    if (!item.transparent || hidden(item, view) ||
+        !view.frustum.sphere_visible(item.centre, item.radius))
+      continue;
     const Vec3 d = item.centre - view.position;
     keys_[i] = glm::dot(d, d);
     const float reach = view.object_distance + item.radius;
@@ -173,12 +245,12 @@ void Renderer::draw_halos(const View& view) {
   if (view.orthographic) return;
   bool started = false;
   for (const DrawItem& item : scene_.items) {
-    if (item.texture != TextureId::glow || item.color.w < 0.5f) continue;
+    if (item.texture != TextureId::glow || item.color.w < 0.5f || hidden(item, view)) continue;
     const Vec3 to = item.centre - view.position;
     const float dist = glm::length(to);
     if (dist > view.object_distance + item.radius || dist < 1e-3f) continue;
     // The halo widens with distance, so a light stays a few pixels wide far off.
-    const float radius = 0.04f + 0.0035f * dist;
+    const float radius = 0.04f + 0.005f * dist;
     if (!view.frustum.sphere_visible(item.centre, item.radius + radius)) continue;
     Vec3 half[3] = {Vec3(item.model[0]) * 0.5f, Vec3(item.model[1]) * 0.5f,
                     Vec3(item.model[2]) * 0.5f};
@@ -260,7 +332,8 @@ void Renderer::render_shadow_map(const View& focus) {
   for (const DrawItem& item : scene_.items) {
     if (item.transparent || !light_frustum.sphere_visible(item.centre, item.radius)) continue;
     uniform(shadow_program_.u().model, item.model);
-    const GpuMesh& mesh = primitives_[static_cast<size_t>(item.primitive)];
+    // A shadow texel is centimetres wide: the coarse shapes cast the same shadows.
+    const GpuMesh& mesh = coarse_primitives_[static_cast<size_t>(item.primitive)];
     mesh.bind();
     mesh.draw();
     ++stats_.draw_calls;

@@ -73,6 +73,7 @@ void SceneView::visit(const GameObject& object, const Mat4& parent, Vec3 parent_
       item.texture = texture_from_name(mr->texture);
       item.transparent = mr->color.w < 0.999f || item.texture == TextureId::water;
       item.mirrored = glm::determinant(Mat3(world)) < 0;
+      item.layer = mr->layer;
       if (item.texture == TextureId::water && !has_sea) {
         has_sea = true;
         sea_level = item.centre.y;

@@ -31,6 +31,7 @@ struct DrawItem {
   TextureId texture = TextureId::none;
   bool transparent = false;  // drawn after the opaque ones, back to front
   bool mirrored = false;     // the model matrix flips handedness
+  int32_t layer = 0;         // MeshRenderer::layer
 };
 
 struct CameraItem {

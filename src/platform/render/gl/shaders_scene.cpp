@@ -59,17 +59,22 @@ float fbm3(vec3 p) {
   return s / 0.875;
 }
 
-// Above 0.8 each channel bends towards 1 instead of clipping.
+// Above 0.8 each channel bends towards 1 instead of clipping (a rational shoulder: slope 1 at
+// the knee like an exponential one, at a division's cost instead of three exponentials').
 vec3 soft_clip(vec3 c) {
   vec3 over = max(c - 0.8, 0.0);
-  return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+  return min(c, 0.8) + 0.2 * over / (over + 0.2);
 }
 
 
 // The slow variation of the grass at a point: x lush or dried patches (~90 m), y clumps
-// (~11 m), z flower drifts. Smooth enough to work out per terrain vertex.
-vec3 grass_patches(vec2 xz) {
-  return vec3(fbm2(xz * 0.011), noise2(xz * 0.09), smoothstep(0.45, 0.8, noise2(xz * 0.07 + 3.0)));
+// (~11 m), z flower drifts. Read from the baked noise texture (`noise_tex`, see
+// detail_textures.h), so it costs three lookups wherever it is needed.
+vec3 grass_patches(sampler2D noise_tex, vec2 xz) {
+  float big = textureLod(noise_tex, xz * (0.011 * 0.125), 0.0).r;
+  float clumps = textureLod(noise_tex, xz * (0.09 * 0.125) + vec2(0.37, 0.61), 0.0).g;
+  float drifts = textureLod(noise_tex, xz * (0.07 * 0.125) + vec2(0.13, 0.29), 0.0).b;
+  return vec3(big, clumps, smoothstep(0.45, 0.8, drifts));
 }
 )GLSL";
 
@@ -93,7 +98,8 @@ float fractal(vec2 p) {
   return texture(u_noise_tex, p * 0.125).r;
 }
 
-vec3 sky_color(vec3 dir) {
+// The sky's gradient and sun glow, without clouds.
+vec3 sky_gradient(vec3 dir) {
   // Below the horizon the sky is the horizon's colour: fogged land meets it without a seam.
   float e = max(dir.y, 0.0);
   vec3 c = mix(u_sky_horizon, u_sky_zenith, pow(e, 0.5));
@@ -102,6 +108,19 @@ vec3 sky_color(vec3 dir) {
   c += u_sun_color * (0.12 * pow(s, 5.0) + 0.3 * pow(s, 60.0));
   return c;
 }
+
+#if SKY_BAKED
+// The sky of a direction, clouds included, as baked into a cube map when the light changed:
+// one lookup instead of a page of maths per pixel.
+uniform samplerCube u_sky_cube;
+vec3 sky_color(vec3 dir) {
+  return texture(u_sky_cube, dir).rgb;
+}
+#else
+vec3 sky_color(vec3 dir) {
+  return sky_gradient(dir);
+}
+#endif
 
 float fog_amount(float dist) {
   if (u_fog.w < 0.5) return 0.0;
@@ -171,8 +190,12 @@ vec3 grass_color(vec2 xz, float dist, vec3 patches) {
   // Blades and straws, and the same pattern five times larger for tufts; the mipmaps calm
   // them with distance.
   vec4 d = texture(u_grass_detail, xz * 0.125);
+#if SKY_BAKED
+  c *= 1.0 + (d.r - 0.5) * 0.65;  // one lookup a pixel at the levels made for software GL
+#else
   float tufts = texture(u_grass_detail, xz * 0.0233).r;
   c *= 1.0 + (d.r - 0.5) * 0.65 + (tufts - 0.5) * 0.3;
+#endif
   // Flowers grow in drifts: the denser the drift, the more of the texture's flowers show.
   if (detail > 0.0) {
     float bloom = d.g * step(1.0 - patches.z, d.b) * (1.0 - smoothstep(10.0, 30.0, dist));
@@ -182,6 +205,9 @@ vec3 grass_color(vec2 xz, float dist, vec3 patches) {
 }
 )GLSL";
 
+// Thin shapes never get thinner on screen than u_min_width (metres a pixel is wide 1 m away,
+// times the pixels wanted; 0 for overlays): far off, each axis of the object grows to that
+// width, so a distant rail or wire stays a steady line instead of breaking into dots.
 const char* const kSceneVertex = R"GLSL(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -189,13 +215,19 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform mat4 u_shadow_matrix;
+uniform vec3 u_scale;
+uniform vec3 u_camera_pos;
+uniform float u_min_width;
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_local;
 out vec3 v_local_normal;
 out vec4 v_shadow;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec3 size = max(abs(u_scale), vec3(1e-6));
+  float need = u_min_width * length((u_model * vec4(a_position, 1.0)).xyz - u_camera_pos);
+  vec3 grow = max(vec3(need) - size, 0.0) * 0.5 / size;  // in the shape's own units
+  vec4 world = u_model * vec4(a_position + sign(a_position) * grow, 1.0);
   v_world = world.xyz;
   v_normal = u_normal_matrix * a_normal;
   v_local = a_position;
@@ -205,8 +237,10 @@ void main() {
 }
 )GLSL";
 
-// The terrain's vertices also carry the grass's slow variation, computed here once per vertex
+// The terrain's vertices also carry the grass's slow variation, looked up here once per vertex
 // instead of per pixel.
+// With the baked sky the fog is worked out per vertex too: the terrain's triangles are a
+// metre or two, and the fog changes over hundreds.
 const char* const kTerrainVertex = R"GLSL(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -216,10 +250,19 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_patches;
 out vec4 v_shadow;
+out vec4 v_fog;  // colour, amount
 void main() {
+#if SKY_BAKED
+  vec3 d = a_position - u_camera_pos;
+  vec3 h = vec3(d.x, max(d.y, 0.0) * 0.3, d.z);
+  float l = length(h);
+  v_fog = vec4(sky_color(l > 1e-4 ? h / l : vec3(0, 1, 0)), fog_amount(length(d)));
+#else
+  v_fog = vec4(0.0);
+#endif
   v_world = a_position;
   v_normal = a_normal;
-  v_patches = grass_patches(a_position.xz);
+  v_patches = grass_patches(u_noise_tex, a_position.xz);
   v_shadow = u_shadow_matrix * vec4(a_position, 1.0);
   gl_Position = u_view_proj * vec4(a_position, 1.0);
 }
@@ -266,6 +309,13 @@ void main() {
   vec3 lit = u_color.rgb * (1.05 + 0.25 * pow(max(dot(n, normalize(u_camera_pos - v_world)), 0.0), 2.0));
   o_color = vec4(soft_clip(apply_fog(lit, v_world, 0.45)), alpha);
   return;
+#elif MATERIAL == TEX_EMISSIVE
+  // Unlit paint: its own colour whatever the sun does, a touch darker on faces turned away so
+  // the shape still reads, and fogged less than lit surfaces so it stands out at a distance.
+  float facing = abs(dot(n, normalize(u_camera_pos - v_world)));
+  vec3 lit = u_color.rgb * (0.82 + 0.22 * facing);
+  o_color = vec4(soft_clip(apply_fog(lit, v_world, 0.6)), alpha);
+  return;
 #elif MATERIAL == TEX_WATER
   // Slopes of a few long swells and two layers of drifting ripples; far off they calm, so the
   // sea does not shimmer into a pattern.
@@ -274,7 +324,7 @@ void main() {
   vec2 g = vec2(0.0);
   g += vec2(0.80, 0.60) * cos(dot(xz, vec2(0.80, 0.60)) * 0.35 + t * 0.9) * 0.035;
   g += vec2(-0.45, 0.89) * cos(dot(xz, vec2(-0.45, 0.89)) * 0.61 + t * 1.3) * 0.025;
-  vec2 r1 = vec2(noise2(xz * 0.9 + vec2(t * 0.25, 0.0)), noise2(xz * 0.9 + vec2(5.2, -t * 0.2)));
+  vec2 r1 = vec2(fractal(xz * 0.9 + vec2(t * 0.25, 0.0)), texture(u_noise_tex, (xz * 0.9 + vec2(5.2, -t * 0.2)) * 0.125).g);
   vec2 r2 = texture(u_noise_tex, xz * 0.12 + vec2(t * 0.01, -t * 0.013)).rg;
   g += (r1 - 0.5) * 0.16 + (r2 - 0.5) * 0.12 * (1.0 - smoothstep(15.0, 80.0, dist));
   g *= 1.0 - 0.75 * smoothstep(30.0, 500.0, dist);
@@ -330,21 +380,26 @@ void main() {
   albedo *= 0.5 + 0.8 * s;
 #elif MATERIAL == TEX_ROOF
   // Corrugated sheet: waves 7.6 cm apart along the object's z, ridges running along x.
-  float wave = sin(p.z * 82.7);
+  // The waves fade out before they are finer than a pixel or two, where they would beat into
+  // moire.
+  float phase = p.z * 82.7;
+  float wave = sin(phase) * (1.0 - smoothstep(0.6, 1.6, fwidth(phase)));
   n = normalize(n + normalize(u_model[2].xyz) * wave * 0.35);
   albedo *= 0.85 + 0.2 * fractal(p.xz * 0.4);
   spec = 0.4;
   shininess = 30.0;
 #elif MATERIAL == TEX_CHECKER
   vec2 uv = face_uv(p, ln) / 0.5;
-  albedo *= mod(floor(uv.x) + floor(uv.y), 2.0) > 0.5 ? 1.0 : 0.12;
+  // Squares smaller than a pixel or so turn into their average instead of a moire.
+  float fine = smoothstep(0.35, 0.9, length(fwidth(uv)));
+  albedo *= mix(mod(floor(uv.x) + floor(uv.y), 2.0) > 0.5 ? 1.0 : 0.12, 0.56, fine);
 #elif MATERIAL == TEX_ROCK
   float r = fractal3(p * 0.7).x;
   float strata = 0.5 + 0.5 * sin(p.y * 5.0 + r * 5.0);
   albedo *= 0.6 + 0.4 * r + 0.15 * strata;
   spec = 0.05;
 #elif MATERIAL == TEX_GRASS
-  albedo = grass_color(v_world.xz, dist, grass_patches(v_world.xz)) * u_color.rgb;
+  albedo = grass_color(v_world.xz, dist, grass_patches(u_noise_tex, v_world.xz)) * u_color.rgb;
   spec = 0.02;
 #elif MATERIAL == TEX_ASPHALT
   albedo *= 0.85 + 0.25 * (texture(u_grass_detail, p.xz * 0.3).r - 0.5) + 0.12 * fractal(p.xz * 0.4);
@@ -366,6 +421,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_patches;
 in vec4 v_shadow;
+in vec4 v_fog;
 out vec4 o_color;
 void main() {
   vec3 n = normalize(v_normal);
@@ -375,14 +431,14 @@ void main() {
 
   float slope = 1.0 - n.y;
   if (slope > 0.2) {
-    float rockiness = smoothstep(0.26, 0.42, slope + (noise2(w.xz * 0.2) - 0.5) * 0.14);
+    float rockiness = smoothstep(0.26, 0.42, slope + (fractal(w.xz * 0.2) - 0.5) * 0.14);
     vec3 rock = vec3(0.47, 0.45, 0.41) * (0.68 + 0.5 * fractal(w.xz * 0.3 + w.y * 0.7));
     albedo = mix(albedo, rock, rockiness);
   }
 
   if (u_sea_level > -1e8 && w.y - u_sea_level < 5.0) {
     float above = w.y - u_sea_level;  // metres over the water
-    float h = above + (noise2(w.xz * 0.09) - 0.5) * 1.6 + (noise2(w.xz * 0.8) - 0.5) * 0.35;
+    float h = above + (fractal(w.xz * 0.09) - 0.5) * 1.6 + (fractal(w.xz * 0.8) - 0.5) * 0.35;
     float sandiness = 1.0 - smoothstep(3.15, 3.3, h);
     float grain = texture(u_grass_detail, w.xz * 0.2).r;
     vec3 sand = vec3(0.9, 0.76, 0.5) * (0.9 + 0.14 * grain);
@@ -390,14 +446,19 @@ void main() {
     albedo = mix(albedo, sand, sandiness);
     // The wash: a foamy line that comes and goes just above the water.
     float wash = smoothstep(0.45, 0.1, above) * smoothstep(-0.05, 0.08, above);
-    float foam = wash * smoothstep(0.35, 0.75, noise2(w.xz * 0.6 + vec2(u_time * 0.3, 0.0)));
+    float foam = wash * smoothstep(0.35, 0.75, fractal(w.xz * 0.6 + vec2(u_time * 0.3, 0.0)));
     albedo = mix(albedo, vec3(0.97), foam * 0.8);
     albedo = mix(albedo, albedo * vec3(0.55, 0.85, 0.85), smoothstep(0.0, -2.5, above));
   }
 
   float shadow = sun_shadow(v_shadow, max(dot(n, u_sun_dir), 0.0));
+#if SKY_BAKED
+  vec3 c = shade(albedo, n, w, shadow, 0.0, 8.0);
+  o_color = vec4(soft_clip(mix(c, v_fog.rgb, v_fog.a)), 1.0);
+#else
   vec3 c = shade(albedo, n, w, shadow, 0.02, 8.0);
   o_color = vec4(soft_clip(apply_fog(c, w, 1.0)), 1.0);
+#endif
 }
 )GLSL";
 
@@ -410,15 +471,16 @@ void main() {
 }
 )GLSL";
 
+// MATERIAL 1 bakes one face (u_face, GL's order +x −x +y −y +z −z) of the sky cube map: the
+// sky without its sun disc, which stays sharp by being drawn per pixel.
 const char* const kSkyFragment = R"GLSL(
 uniform mat4 u_inv_view_proj;  // of the view's rotation only
+uniform int u_face;
 in vec2 v_ndc;
 out vec4 o_color;
-void main() {
-  vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  vec3 c = sky_color(dir);
+
+vec3 clouded_sky(vec3 dir) {
+  vec3 c = sky_gradient(dir);
   // Fair-weather clouds, thinning towards the horizon.
   if (dir.y > 0.0) {
     vec2 q = dir.xz / (dir.y + 0.12) * 1.4 + vec2(u_time * 0.004, 0.0);
@@ -427,11 +489,36 @@ void main() {
                  u_sun_color * 0.15;
     c = mix(c, cloud, cover * 0.75);
   }
+  return c;
+}
+
+vec3 face_direction(int face, vec2 st) {
+  if (face == 0) return vec3(1.0, -st.y, -st.x);
+  if (face == 1) return vec3(-1.0, -st.y, st.x);
+  if (face == 2) return vec3(st.x, 1.0, st.y);
+  if (face == 3) return vec3(st.x, -1.0, -st.y);
+  if (face == 4) return vec3(st.x, -st.y, 1.0);
+  return vec3(-st.x, -st.y, -1.0);
+}
+
+void main() {
+#if MATERIAL == 1
+  o_color = vec4(clouded_sky(normalize(face_direction(u_face, v_ndc))), 1.0);
+#else
+  vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
+  vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+#if SKY_BAKED
+  vec3 c = sky_color(dir);
+#else
+  vec3 c = clouded_sky(dir);
+#endif
   float s = dot(dir, u_sun_dir);
   float w = max(fwidth(s), 1e-6);
   float disc = smoothstep(0.99985 - w, 0.99985 + w, s);  // about 1° across
   c = mix(c, u_sun_color * 1.3 + vec3(0.35), disc);
   o_color = vec4(soft_clip(c), 1.0);
+#endif
 }
 )GLSL";
 

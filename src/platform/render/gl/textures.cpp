@@ -5,7 +5,7 @@
 namespace uptilt::gl {
 
 namespace {
-constexpr std::array<TextureName, 13> kNames = {{
+constexpr std::array<TextureName, 14> kNames = {{
     {"carbon", TextureId::carbon},
     {"glow", TextureId::glow},
     {"leaves", TextureId::leaves},
@@ -19,6 +19,7 @@ constexpr std::array<TextureName, 13> kNames = {{
     {"grass", TextureId::grass},
     {"asphalt", TextureId::asphalt},
     {"sand", TextureId::sand},
+    {"emissive", TextureId::emissive},
 }};
 }  // namespace
 

@@ -22,9 +22,10 @@ enum class TextureId : int {
   grass,
   asphalt,
   sand,
+  emissive,
 };
 
-constexpr int kTextureCount = static_cast<int>(TextureId::sand) + 1;
+constexpr int kTextureCount = static_cast<int>(TextureId::emissive) + 1;
 
 struct TextureName {
   std::string_view name;
