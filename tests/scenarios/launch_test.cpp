@@ -21,7 +21,8 @@ namespace {
 const std::vector<std::vector<std::string>> kOptions = {
     {"--scene", "8"},  {"--prefs", "/tmp/p"}, {"--width", "800"}, {"--height", "600"},
     {"--fullscreen"},  {"--console"},         {"--headless"},     {"--frame-time", "0.02"},
-    {"--assets", "a"}, {"--verbose"},         {"--version"},      {"--help"}};
+    {"--assets", "a"}, {"--verbose"},         {"--version"},      {"--help"},
+    {"--replay", "r"}, {"--data", "d"}};
 
 TEST(Launch, HelpListsEveryOptionSceneFileAndKey) {
   const RunResult r = run_game({"--help"});

@@ -19,7 +19,9 @@ struct LaunchOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  std::string asset_dir;  // empty: the installed or source asset folder
+  std::optional<std::string> replay_path;  // a recording to play back
+  std::optional<std::string> data_dir;     // personal bests; none headless unless given
+  std::string asset_dir;                   // empty: the installed or source asset folder
 };
 
 // Parses argv. Returns false with a one-line `error` on a wrong option.

@@ -1,0 +1,99 @@
+#include "platform/app/replay_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/app/options.h"
+#include "platform/app/window_game.h"
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_render_backend.h"
+#include "platform/ui/imgui/ui_renderer.h"
+#include "replay/replay_service.h"
+
+namespace uptilt {
+namespace {
+
+// Swaps which of the quad's camera and the ground camera draws.
+void toggle_camera(Scene* scene) {
+  if (!scene) return;
+  GameObject* fpv = scene->find_any("CameraFPV");
+  GameObject* ground = scene->find_any("CameraGround");
+  Camera* a = fpv ? fpv->get<Camera>() : nullptr;
+  Camera* b = ground ? ground->get<Camera>() : nullptr;
+  if (!a || !b) return;
+  const bool to_ground = a->enabled();
+  a->set_enabled(!to_ground);
+  b->set_enabled(to_ground);
+  if (GameObject* o = &(to_ground ? b : a)->object()) o->set_active(true);
+}
+
+}  // namespace
+
+int run_replay_window(Engine& engine, replay::ReplayService& service,
+                      const replay::Recording& recording, const LaunchOptions& options) {
+  std::string error;
+  auto game = WindowGame::open(engine,
+                               WindowSettings{"Uptilt replay", options.width, options.height,
+                                              options.fullscreen, !options.verbose},
+                               error);
+  if (!game) {
+    std::fprintf(stderr, "uptilt: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+  if (!service.start_replay(recording, error)) {
+    std::fprintf(stderr, "uptilt: cannot replay: %s\n", error.c_str());
+    return 1;
+  }
+  bool paused = false;
+  using Clock = std::chrono::steady_clock;
+  auto next = Clock::now();
+  while (!engine.quit_requested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) engine.quit();
+      if (e.type != SDL_KEYDOWN || e.key.repeat) continue;
+      switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+          engine.quit();
+          break;
+        case SDLK_SPACE:
+        case SDLK_p:
+          paused = !paused;
+          break;
+        case SDLK_r:
+          if (!service.start_replay(recording, error)) engine.quit();
+          paused = false;
+          break;
+        case SDLK_c:
+          toggle_camera(engine.scene());
+          break;
+        default:
+          break;
+      }
+    }
+    float dt = 1.0f / 60.0f;
+    if (!paused && service.replay_position() < recording.frames.size()) {
+      dt = recording.frames[service.replay_position()].dt;
+      service.replay_frame();
+    }
+    int dw = 0, dh = 0;
+    game->window().drawable_size(dw, dh);
+    game->render().set_window_size(dw, dh);
+    game->render().draw_frame(engine.scene(), engine.display());
+    game->ui().draw(engine.scene(), engine.display());
+    game->render().finish_frame();
+    game->window().swap();
+    // The recorded frame times, as they were flown.
+    next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
+    const auto now = Clock::now();
+    if (next < now) next = now;
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}
+
+}  // namespace uptilt
