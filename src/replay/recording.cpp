@@ -274,6 +274,7 @@ void write_body(const Recording& r, bool with_steps, std::string& out) {
   w.f32(r.clock.time_scale);
   w.svar(r.clock.frame_count);
   for (uint32_t s : r.random) w.u32(s);
+  w.f32(r.canvas_alpha);
   w.var(r.prefs.size());
   for (const auto& [key, value] : r.prefs) {
     w.text(key);
@@ -309,6 +310,7 @@ bool read_body(std::string_view bytes, Recording& out) {
   rec.clock.time_scale = r.f32();
   rec.clock.frame_count = r.svar();
   for (uint32_t& s : rec.random) s = r.u32();
+  rec.canvas_alpha = r.f32();
   rec.prefs.resize(r.count(2));
   for (auto& [key, value] : rec.prefs) {
     key = r.text();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "hud/GUImanager.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
@@ -49,7 +50,7 @@ LiveValues live_values(const PrefStore& prefs) {
 // A see-through quad: a flat body and four rotor discs, with no collider, so nothing can touch it.
 void build_ghost(Scene& scene) {
   GameObject& root = scene.create(kGhost);
-  const Vec4 colour{0.55f, 0.85f, 1.0f, 0.4f};
+  const Vec4 colour{0.45f, 0.85f, 1.0f, 0.5f};
   auto part = [&](const char* name, Primitive shape, Vec3 position, Vec3 scale) {
     GameObject& p = scene.create(name, &root);
     p.set_local_position(position);
@@ -118,6 +119,7 @@ void ReplayService::scene_created(Scene& scene) {
   current_.screen_height = engine_.display().height;
   current_.clock = engine_.time().state();
   current_.random = engine_.random().state();
+  current_.canvas_alpha = GUImanager::canvasalpha;
   current_.prefs = engine_.prefs().entries();
   current_.input = InputTape::capture_state(engine_.input());
   recording_ = true;
@@ -243,6 +245,7 @@ bool ReplayService::start_replay(const Recording& recording, std::string& error)
   for (const auto& [key, value] : replay_->prefs) prefs.write(key, value);
   engine_.time().restore(replay_->clock);
   engine_.random().restore(replay_->random);
+  GUImanager::canvasalpha = replay_->canvas_alpha;
   engine_.display().width = replay_->screen_width;
   engine_.display().height = replay_->screen_height;
   InputTape::restore_state(engine_.input(), replay_->input);

@@ -15,6 +15,7 @@ Recording sample() {
   r.clock.fixed_time = 12.34;
   r.clock.frame_count = 741;
   r.random = {1, 2, 3, 0xFFFFFFFFu};
+  r.canvas_alpha = 0.5f;
   r.prefs = {{"keyboardinput", 2}, {"laps", 3}, {"race", 1}, {"random_seed", -5}};
   r.input.keyboard_values = {0.25f, 0, 0, -1, 0};
   r.input.frame_axes = {{"Horizontal", 0.5f, true}};

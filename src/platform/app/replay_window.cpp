@@ -4,10 +4,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "platform/app/options.h"
+#include "platform/app/stdin_lines.h"
 #include "platform/app/window_game.h"
+#include "platform/automation/console.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_render_backend.h"
@@ -49,9 +53,9 @@ int run_replay_window(Engine& engine, replay::ReplayService& service,
     return 1;
   }
   bool paused = false;
-  using Clock = std::chrono::steady_clock;
-  auto next = Clock::now();
-  while (!engine.quit_requested()) {
+  // One frame: the viewer's keys, the next recorded frame unless paused or ended, the drawing.
+  // Returns the frame time to wait.
+  auto frame = [&]() -> float {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) engine.quit();
@@ -87,6 +91,42 @@ int run_replay_window(Engine& engine, replay::ReplayService& service,
     game->ui().draw(engine.scene(), engine.display());
     game->render().finish_frame();
     game->window().swap();
+    return dt;
+  };
+
+  if (options.console) {
+    // A script watches the replay: "frames K" plays K recorded frames, "screenshot PATH".
+    Console console(
+        engine, [&](float) { frame(); }, options.frame_time);
+    console.set_screenshot([&](const std::string& path, std::string& why) {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+      if (!game->render().request_screenshot(path, why)) return false;
+      const bool was_paused = paused;
+      paused = true;
+      frame();
+      paused = was_paused;
+      if (std::filesystem::exists(path, ec)) return true;
+      why = "the frame was drawn but no file was written at " + path;
+      return false;
+    });
+    StdinLines lines(0);
+    std::string line;
+    while (!engine.quit_requested()) {
+      while (!engine.quit_requested() && lines.next(line)) {
+        const std::string reply = console.execute(line);
+        if (!reply.empty()) std::cout << reply << '\n' << std::flush;
+      }
+      if (lines.ended()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto next = Clock::now();
+  while (!engine.quit_requested()) {
+    const float dt = frame();
     // The recorded frame times, as they were flown.
     next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
     const auto now = Clock::now();
