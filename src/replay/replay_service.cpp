@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ui_rect.h"
+#include "replay/ghost_button.h"
 #include "replay/replay_report.h"
 
 namespace uptilt::replay {
@@ -127,10 +128,20 @@ void ReplayService::scene_created(Scene& scene) {
   race_from_start_ = race_before_ == 1;
   ghost_of_ = nullptr;
   ghost_looked_up_ = false;
+  hud_added_ = false;
   if (replay_ && !replay_scene_) replay_scene_ = &scene;
 }
 
+void ReplayService::add_hud(Scene& scene) {
+  if (hud_added_) return;
+  hud_added_ = true;
+  GameObject* canvas = scene.find_any("Canvas");
+  if (canvas && canvas->get<GUImanager>() && scene.find_any(kQuad))
+    add_ghost_button(scene, *canvas);
+}
+
 void ReplayService::scene_step(Scene& scene) {
+  add_hud(scene);
   const GameObject* quad = scene.find(kQuad);
   current_.steps.push_back(quad ? Pose{quad->position(), quad->rotation()} : Pose{});
   const auto step = static_cast<int64_t>(current_.steps.size());
@@ -203,6 +214,7 @@ void ReplayService::show_finish_label(Scene& scene, const std::string& text) {
 }
 
 void ReplayService::scene_frame(Scene& scene) {
+  add_hud(scene);
   update_ghost(scene);
 }
 

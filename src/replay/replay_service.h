@@ -68,6 +68,7 @@ class ReplayService final : public InputObserver {
   void race_finished(Scene& scene);
   void show_finish_label(Scene& scene, const std::string& text);
   void update_ghost(Scene& scene);
+  void add_hud(Scene& scene);
 
   Engine& engine_;
   BestStore bests_;
@@ -83,6 +84,7 @@ class ReplayService final : public InputObserver {
   size_t checked_steps_ = 0;
   const Recording* ghost_of_ = nullptr;  // the best the ghost flies, for this scene
   bool ghost_looked_up_ = false;
+  bool hud_added_ = false;
 };
 
 }  // namespace uptilt::replay

@@ -274,10 +274,20 @@ TEST(Ghost, FliesTheBestStepForStepAndHidesWithItsToggle) {
   EXPECT_NE(game.send("get Ghost")["position"], game.send("get qav250")["position"]);
   const Json colliders = game.send("get Ghost/Ghostbody")["components"];
   EXPECT_FALSE(colliders.contains("Collider")) << "nothing can touch it";
-  game.send("pref set ghost 0");
+  EXPECT_EQ(game.send("text Ghostbutton")["text"], "Ghost is on");
+  ASSERT_EQ(game.send("click Ghostbutton")["ok"], true);
+  EXPECT_EQ(game.send("text Ghostbutton")["text"], "Ghost is off");
+  EXPECT_EQ(game.send("pref get ghost")["value"], 0);
   game.send("frames 1");
   EXPECT_EQ(game.send("get Ghost")["active"], false);
-  game.send("pref set ghost 1");
+  const int before = game.send("scene")["steps_in_scene"];
+  game.send("steps 10");
+  game.send("call Replay save " + (data.path / "still-recording").string());
+  const RunResult replayed =
+      run_game({"--headless", "--replay", (data.path / "still-recording").string()});
+  EXPECT_EQ(Json::parse(replayed.out)["recorded_steps"], before + 10)
+      << "off never stops recording";
+  game.send("click Ghostbutton");
   game.send("frames 1");
   EXPECT_EQ(game.send("get Ghost")["active"], true);
 }
