@@ -48,6 +48,8 @@ class ByteReader {
   size_t count(size_t min_item_bytes);
   bool ok() const { return ok_; }
   bool at_end() const { return pos_ == in_.size(); }
+  // Everything not read yet.
+  std::string_view rest() const { return ok_ ? in_.substr(pos_) : std::string_view(); }
   void fail() { ok_ = false; }
 
  private:

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_rect.h"
 #include "replay/ghost_button.h"
 #include "replay/replay_report.h"
+#include "replay/share_code.h"
 
 namespace uptilt::replay {
 namespace {
@@ -90,6 +91,29 @@ std::shared_ptr<ReplayService> ReplayService::install(Engine& engine,
           return false;
         }
         return write_recording_file(args[0], s->current(), error);
+      });
+  // "call Replay code CODE": the course of a share code with its ghost.
+  engine.register_static_operation(
+      "Replay", "code", [weak](Engine&, std::span<const std::string> args, std::string& error) {
+        auto s = weak.lock();
+        Recording race;
+        if (!s || args.size() != 1) {
+          error = "code needs one share code";
+          return false;
+        }
+        return decode_share_code(args[0], race, error) && s->load_code(race, error);
+      });
+  // "call Replay showcode": the current course's code into the log, to copy.
+  engine.register_static_operation(
+      "Replay", "showcode", [weak](Engine& e, std::span<const std::string>, std::string& error) {
+        auto s = weak.lock();
+        const std::string code = s ? s->current_course_code() : std::string();
+        if (code.empty()) {
+          error = "this course has no best race to share yet";
+          return false;
+        }
+        e.log().info("share code: " + code);
+        return true;
       });
   return service;
 }
@@ -226,7 +250,8 @@ void ReplayService::update_ghost(Scene& scene) {
     probe.scene = current_.scene;
     probe.prefs = current_.prefs;
     probe.race.laps = engine_.prefs().read("laps", 1);
-    ghost_of_ = bests_.best(course_of(probe));
+    const Course course = course_of(probe);
+    ghost_of_ = imported_ && course_of(*imported_) == course ? &*imported_ : bests_.best(course);
   }
   GameObject* ghost = scene.find_any(kGhost);
   const auto k = static_cast<size_t>(scene.steps_in_scene());
@@ -268,6 +293,60 @@ bool ReplayService::start_replay(const Recording& recording, std::string& error)
     return false;
   }
   return true;
+}
+
+bool ReplayService::load_code(const Recording& race, std::string& error) {
+  PrefStore& prefs = engine_.prefs();
+  const auto saved = prefs.entries();
+  InputBackend* const backend = engine_.input().backend();
+  const InputState input = InputTape::capture_state(engine_.input());
+  const Time::State clock = engine_.time().state();
+  const auto random = engine_.random().state();
+  const float alpha = GUImanager::canvasalpha;
+  auto put_back = [&] {
+    replay_.reset();
+    engine_.input().set_backend(backend);
+    tape_.reset();
+    InputTape::restore_state(engine_.input(), input);
+    engine_.time().restore(clock);
+    engine_.random().restore(random);
+    GUImanager::canvasalpha = alpha;
+    prefs.delete_all();
+    for (const auto& [key, value] : saved) prefs.write(key, value);
+  };
+  const int back_to = engine_.scene() ? engine_.scene()->build_index() : -1;
+  if (!start_replay(race, error)) {
+    put_back();
+    return false;
+  }
+  while (replay_frame()) {
+  }
+  Recording flown = race;
+  flown.steps = current_.steps;
+  const bool same = current_.race == race.race;
+  put_back();
+  if (!same) {
+    error = "the code's race does not fly the same on this version of Uptilt";
+    if (back_to >= 0) engine_.load_now(back_to);
+    return false;
+  }
+  imported_ = std::move(flown);
+  const Course course = course_of(*imported_);
+  if (course.scene == 12) prefs.write("random_seed", course.seed);
+  prefs.write("laps", course.laps);
+  return engine_.load_now(course.scene, &error);
+}
+
+std::string ReplayService::current_course_code() {
+  Recording probe;
+  probe.scene = current_.scene;
+  probe.prefs = current_.prefs;
+  probe.race.laps = engine_.prefs().read("laps", 1);
+  const Course course = course_of(probe);
+  if (imported_ && course_of(*imported_) == course && !bests_.best(course))
+    return encode_share_code(*imported_);
+  const Recording* best = bests_.best(course);
+  return best ? encode_share_code(*best) : std::string();
 }
 
 bool ReplayService::replay_frame() {

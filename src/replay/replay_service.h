@@ -56,6 +56,14 @@ class ReplayService final : public InputObserver {
   int64_t diverged_at() const { return diverged_at_; }
   size_t replay_position() const { return tape_ ? tape_->position() : 0; }
 
+  // ---- Share codes ----
+  // Replays a decoded code's race to fly its ghost (refused when it does not finish as
+  // recorded on this build), then loads its course (scene, seed, laps) with that ghost. The
+  // player's own settings stay as they were. False with `error` and nothing changed.
+  bool load_code(const Recording& race, std::string& error);
+  // The share code of the best race of the current scene's course; empty when it has none.
+  std::string current_course_code();
+
   // ---- Called by the per-scene module ----
   void scene_created(Scene& scene);
   void scene_step(Scene& scene);
@@ -85,6 +93,7 @@ class ReplayService final : public InputObserver {
   const Recording* ghost_of_ = nullptr;  // the best the ghost flies, for this scene
   bool ghost_looked_up_ = false;
   bool hud_added_ = false;
+  std::optional<Recording> imported_;  // the ghost of a share code, for its course
 };
 
 }  // namespace uptilt::replay

@@ -22,7 +22,7 @@ const std::vector<std::vector<std::string>> kOptions = {
     {"--scene", "8"},  {"--prefs", "/tmp/p"}, {"--width", "800"}, {"--height", "600"},
     {"--fullscreen"},  {"--console"},         {"--headless"},     {"--frame-time", "0.02"},
     {"--assets", "a"}, {"--verbose"},         {"--version"},      {"--help"},
-    {"--replay", "r"}, {"--data", "d"}};
+    {"--replay", "r"}, {"--data", "d"},       {"--code", "c"}};
 
 TEST(Launch, HelpListsEveryOptionSceneFileAndKey) {
   const RunResult r = run_game({"--help"});

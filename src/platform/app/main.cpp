@@ -22,6 +22,7 @@
 #include "platform/scenes/loader.h"
 #include "replay/replay_report.h"
 #include "replay/replay_service.h"
+#include "replay/share_code.h"
 
 #ifndef UPTILT_INSTALLED_ASSETS
 #error "UPTILT_INSTALLED_ASSETS: the asset folder relative to the installed executable's folder"
@@ -128,8 +129,17 @@ int main(int argc, char** argv) {
     return played ? 0 : 1;
   }
 
-  // A scene that cannot be built has been reported by the log; nothing half-built runs.
-  if (!engine.load_now(options.scene.value_or(0), &error)) return 1;
+  if (options.code) {
+    replay::Recording race;
+    if (!replay::decode_share_code(*options.code, race, error) ||
+        !replays->load_code(race, error)) {
+      std::fprintf(stderr, "uptilt: cannot use the share code: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (!engine.load_now(options.scene.value_or(0), &error)) {
+    // A scene that cannot be built has been reported by the log; nothing half-built runs.
+    return 1;
+  }
 
   const int status = options.headless
                          ? run_headless(engine, input, options.frame_time, std::cin, std::cout)

@@ -20,8 +20,10 @@ struct LaunchOptions {
   int height = 720;
   bool fullscreen = false;
   std::optional<std::string> replay_path;  // a recording to play back
-  std::optional<std::string> data_dir;     // personal bests; none headless unless given
-  std::string asset_dir;                   // empty: the installed or source asset folder
+  std::optional<std::string> data_dir;
+  std::optional<std::string>
+      code;  // a share code: its course and ghost     // personal bests; none headless unless given
+  std::string asset_dir;  // empty: the installed or source asset folder
 };
 
 // Parses argv. Returns false with a one-line `error` on a wrong option.
