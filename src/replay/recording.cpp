@@ -160,57 +160,13 @@ InputState input_state(ByteReader& r) {
   return s;
 }
 
-// Frames as changes against the frame before: a held stick costs a few bytes a frame, a still
-// one a single byte.
 void frames(ByteWriter& w, const Recording& rec) {
-  w.var(rec.frames.size());
-  InputFrame prev;
-  LiveValues prev_live{};
-  prev_live.fill(kAbsent);
-  for (size_t i = 0; i < rec.frames.size(); ++i) {
-    const InputFrame& f = rec.frames[i];
-    const LiveValues& live = i < rec.live.size() ? rec.live[i] : prev_live;
-    uint32_t m = 0;
-    if (f.dt != prev.dt || i == 0) m |= kDt;
-    if (f.keys != prev.keys) m |= kKeys;
-    if (f.taps.any()) m |= kTaps;
-    if (f.pointer != prev.pointer) m |= kPointer;
-    if (f.gyro != prev.gyro) m |= kGyro;
-    if (f.button != prev.button) m |= kButton;
-    if (f.joystick != prev.joystick) m |= kJoystick;
-    if (!f.touches.empty()) m |= kTouches;
-    if (f.axes != prev.axes) m |= kAxes;
-    if (live != prev_live) m |= kLive;
-    w.var(m);
-    if (m & kDt) w.f32(f.dt);
-    if (m & kKeys) bits(w, f.keys);
-    if (m & kTaps) bits(w, f.taps);
-    if (m & kPointer) vec(w, f.pointer);
-    if (m & kGyro) vec(w, f.gyro);
-    if (m & kTouches) touches(w, f.touches);
-    if (m & kAxes) {
-      // Most changes move one stick: only the axes that differ, by their place in the list.
-      if (f.axes.size() == prev.axes.size() &&
-          std::equal(f.axes.begin(), f.axes.end(), prev.axes.begin(),
-                     [](const TapeAxis& a, const TapeAxis& b) { return a.name == b.name; })) {
-        w.u8(0);
-        for (size_t k = 0; k < f.axes.size(); ++k) {
-          if (f.axes[k] == prev.axes[k]) continue;
-          w.var(k + 1);
-          w.f32(f.axes[k].value);
-          w.u8(f.axes[k].held ? 1 : 0);
-        }
-        w.var(0);
-      } else {
-        w.u8(1);
-        axes(w, f.axes);
-      }
-    }
-    if (m & kLive)
-      for (int32_t v : live) w.svar(v);
-    prev = f;
-    prev_live = live;
-  }
+  FrameLog log;
+  LiveValues none{};
+  none.fill(kAbsent);
+  for (size_t i = 0; i < rec.frames.size(); ++i)
+    log.append(rec.frames[i], i < rec.live.size() ? rec.live[i] : none);
+  log.write(w);
 }
 
 bool frames(ByteReader& r, Recording& rec) {
@@ -253,6 +209,75 @@ bool frames(ByteReader& r, Recording& rec) {
 }
 
 }  // namespace
+
+FrameLog::FrameLog() {
+  prev_live_.fill(kAbsent);
+}
+
+// Frames as changes against the frame before: a held stick costs a few bytes a frame, a still
+// one a single byte.
+void FrameLog::append(const InputFrame& f, const LiveValues& live) {
+  ByteWriter& w = out_;
+  const InputFrame& prev = prev_;
+  uint32_t m = 0;
+  if (f.dt != prev.dt || count_ == 0) m |= kDt;
+  if (f.keys != prev.keys) m |= kKeys;
+  if (f.taps.any()) m |= kTaps;
+  if (f.pointer != prev.pointer) m |= kPointer;
+  if (f.gyro != prev.gyro) m |= kGyro;
+  if (f.button != prev.button) m |= kButton;
+  if (f.joystick != prev.joystick) m |= kJoystick;
+  if (!f.touches.empty()) m |= kTouches;
+  if (f.axes != prev.axes) m |= kAxes;
+  if (live != prev_live_) m |= kLive;
+  w.var(m);
+  if (m & kDt) w.f32(f.dt);
+  if (m & kKeys) bits(w, f.keys);
+  if (m & kTaps) bits(w, f.taps);
+  if (m & kPointer) vec(w, f.pointer);
+  if (m & kGyro) vec(w, f.gyro);
+  if (m & kTouches) touches(w, f.touches);
+  if (m & kAxes) {
+    // Most changes move one stick: only the axes that differ, by their place in the list.
+    if (f.axes.size() == prev.axes.size() &&
+        std::equal(f.axes.begin(), f.axes.end(), prev.axes.begin(),
+                   [](const TapeAxis& a, const TapeAxis& b) { return a.name == b.name; })) {
+      w.u8(0);
+      for (size_t k = 0; k < f.axes.size(); ++k) {
+        if (f.axes[k] == prev.axes[k]) continue;
+        w.var(k + 1);
+        w.f32(f.axes[k].value);
+        w.u8(f.axes[k].held ? 1 : 0);
+      }
+      w.var(0);
+    } else {
+      w.u8(1);
+      axes(w, f.axes);
+    }
+  }
+  if (m & kLive)
+    for (int32_t v : live) w.svar(v);
+  if (m & (kAxes | kTouches | kKeys | kTaps | kPointer | kGyro | kButton | kJoystick | kDt))
+    prev_ = f;  // assigned only on a change: a still frame costs no copy
+  prev_.taps.reset();
+  prev_.touches.clear();
+  prev_live_ = live;
+  ++count_;
+}
+
+void FrameLog::write(ByteWriter& w) const {
+  w.var(count_);
+  w.bytes(out_.data());
+}
+
+bool FrameLog::read_into(Recording& r) const {
+  ByteWriter w;
+  write(w);
+  ByteReader reader(w.data());
+  r.frames.clear();
+  r.live.clear();
+  return frames(reader, r);
+}
 
 std::optional<int32_t> Recording::pref(std::string_view key) const {
   auto it = std::lower_bound(prefs.begin(), prefs.end(), key,

@@ -17,6 +17,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/time.h"
 #include "platform/input/input_tape.h"
+#include "replay/byte_io.h"
 
 namespace uptilt::replay {
 
@@ -59,6 +60,25 @@ struct Recording {
 
   std::optional<int32_t> pref(std::string_view key) const;
   bool operator==(const Recording&) const = default;
+};
+
+// Frames as the recorder takes them: appended as changes against the frame before, so that a
+// still frame costs a byte and no allocation.
+class FrameLog {
+ public:
+  FrameLog();
+  void append(const InputFrame& frame, const LiveValues& live);
+  size_t size() const { return count_; }
+  size_t bytes() const { return out_.data().size(); }
+  // Replaces r.frames and r.live with the logged frames.
+  bool read_into(Recording& r) const;
+  void write(ByteWriter& w) const;
+
+ private:
+  ByteWriter out_;
+  InputFrame prev_;
+  LiveValues prev_live_{};
+  size_t count_ = 0;
 };
 
 // The file: "UPTILT-REPLAY" and a version line, then the binary body and its CRC-32.

@@ -44,8 +44,7 @@ class SceneRecorder final : public SceneModule {
 
 LiveValues live_values(const PrefStore& prefs) {
   LiveValues v{};
-  for (size_t k = 0; k < kLiveKeys.size(); ++k)
-    v[k] = prefs.has(kLiveKeys[k]) ? prefs.read(kLiveKeys[k], 0) : kAbsent;
+  for (size_t k = 0; k < kLiveKeys.size(); ++k) v[k] = prefs.read(kLiveKeys[k], kAbsent);
   return v;
 }
 
@@ -131,14 +130,17 @@ ReplayService::~ReplayService() {
 
 void ReplayService::device_frame(const Input& input, float dt) {
   if (!recording_) return;
-  current_.frames.push_back(InputTape::capture_frame(input, dt));
-  current_.live.push_back(live_values(engine_.prefs()));
+  InputTape::capture_frame_into(input, dt, scratch_);
+  log_.append(scratch_, live_values(engine_.prefs()));
 }
 
 void ReplayService::scene_created(Scene& scene) {
   // Taken while the scene is being built, before any of its components runs: the state its
   // first frame starts from.
   current_ = Recording{};
+  log_ = FrameLog{};
+  ghost_ = nullptr;
+  quad_ = nullptr;
   current_.scene = scene.build_index();
   current_.screen_width = engine_.display().width;
   current_.screen_height = engine_.display().height;
@@ -166,8 +168,8 @@ void ReplayService::add_hud(Scene& scene) {
 
 void ReplayService::scene_step(Scene& scene) {
   add_hud(scene);
-  const GameObject* quad = scene.find(kQuad);
-  current_.steps.push_back(quad ? Pose{quad->position(), quad->rotation()} : Pose{});
+  if (!quad_) quad_ = scene.find_any(kQuad);
+  current_.steps.push_back(quad_ ? Pose{quad_->position(), quad_->rotation()} : Pose{});
   const auto step = static_cast<int64_t>(current_.steps.size());
 
   if (replay_ && &scene == replay_scene_ && diverged_at_ < 0) {
@@ -201,7 +203,7 @@ void ReplayService::scene_step(Scene& scene) {
 void ReplayService::race_finished(Scene& scene) {
   if (replay_) return;  // a replay keeps the bests as they are
   std::string error;
-  const BestStore::Offer offer = bests_.offer(current_, &error);
+  const BestStore::Offer offer = bests_.offer(current(), &error);
   if (!error.empty()) engine_.log().warning("the personal best could not be saved: " + error);
   show_finish_label(scene, finish_text(current_.race.seconds, offer.previous));
 }
@@ -253,7 +255,7 @@ void ReplayService::update_ghost(Scene& scene) {
     const Course course = course_of(probe);
     ghost_of_ = imported_ && course_of(*imported_) == course ? &*imported_ : bests_.best(course);
   }
-  GameObject* ghost = scene.find_any(kGhost);
+  GameObject* ghost = ghost_;
   const auto k = static_cast<size_t>(scene.steps_in_scene());
   const bool show = racing && ghost_of_ && k >= 1 && k <= ghost_of_->steps.size() &&
                     engine_.prefs().read(kGhostKey, kGhostDefault) == 1;
@@ -263,7 +265,7 @@ void ReplayService::update_ghost(Scene& scene) {
   }
   if (!ghost) {
     build_ghost(scene);
-    ghost = scene.find_any(kGhost);
+    ghost = ghost_ = scene.find_any(kGhost);
   }
   // The best's pose after the same number of steps: both races give the start signal at the
   // same step, so this is the best at the same race time.
@@ -295,6 +297,11 @@ bool ReplayService::start_replay(const Recording& recording, std::string& error)
   return true;
 }
 
+const Recording& ReplayService::current() const {
+  if (current_.frames.size() != log_.size()) log_.read_into(current_);
+  return current_;
+}
+
 bool ReplayService::load_code(const Recording& race, std::string& error) {
   PrefStore& prefs = engine_.prefs();
   const auto saved = prefs.entries();
@@ -323,7 +330,7 @@ bool ReplayService::load_code(const Recording& race, std::string& error) {
   }
   Recording flown = race;
   flown.steps = current_.steps;
-  const bool same = current_.race == race.race;
+  const bool same = current().race == race.race;
   put_back();
   if (!same) {
     error = "the code's race does not fly the same on this version of Uptilt";

@@ -18,6 +18,7 @@
 namespace uptilt {
 class Engine;
 class Scene;
+class GameObject;
 }  // namespace uptilt
 
 namespace uptilt::replay {
@@ -39,7 +40,7 @@ class ReplayService final : public InputObserver {
   void device_frame(const Input& input, float dt) override;
 
   // The recording of the current scene so far.
-  const Recording& current() const { return current_; }
+  const Recording& current() const;
   BestStore& bests() { return bests_; }
 
   // ---- Playing back ----
@@ -80,7 +81,11 @@ class ReplayService final : public InputObserver {
 
   Engine& engine_;
   BestStore bests_;
-  Recording current_;
+  mutable Recording current_;  // its frames filled from log_ when asked for
+  FrameLog log_;
+  InputFrame scratch_;
+  GameObject* quad_ = nullptr;   // this scene's, found at its first step
+  GameObject* ghost_ = nullptr;  // made when first shown
   bool recording_ = false;
   int32_t race_before_ = 0;  // the store's "race" after the previous step
   bool race_from_start_ = false;

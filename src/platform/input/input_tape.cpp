@@ -6,6 +6,11 @@ namespace uptilt {
 
 InputFrame InputTape::capture_frame(const Input& input, float dt) {
   InputFrame f;
+  capture_frame_into(input, dt, f);
+  return f;
+}
+
+void InputTape::capture_frame_into(const Input& input, float dt, InputFrame& f) {
   f.dt = dt;
   f.keys = input.device_keys_;
   f.taps = input.taps_;
@@ -13,14 +18,20 @@ InputFrame InputTape::capture_frame(const Input& input, float dt) {
   f.gyro = input.device_.gyro;
   f.button = input.device_.button;
   f.joystick = input.device_.joystick;
-  f.touches = input.device_touches_;
+  f.touches.assign(input.device_touches_.begin(), input.device_touches_.end());
   // Sorted, so that the tape does not depend on the hash map's order.
-  for (const auto& [name, a] : input.axes_)
-    if (a.device_held || a.device_value != 0)
-      f.axes.push_back({name, a.device_value, a.device_held});
+  size_t n = 0;
+  for (const auto& [name, a] : input.axes_) {
+    if (!a.device_held && a.device_value == 0) continue;
+    if (n == f.axes.size()) f.axes.emplace_back();
+    TapeAxis& t = f.axes[n++];
+    t.name.assign(name);
+    t.value = a.device_value;
+    t.held = a.device_held;
+  }
+  f.axes.resize(n);
   std::sort(f.axes.begin(), f.axes.end(),
             [](const TapeAxis& x, const TapeAxis& y) { return x.name < y.name; });
-  return f;
 }
 
 void InputTape::apply_frame(Input& input, const InputFrame& f) {

@@ -71,6 +71,8 @@ struct InputState {
 class InputTape {
  public:
   static InputFrame capture_frame(const Input& input, float dt);
+  // The same into `out`, reusing its storage: no allocation once it has held a frame as large.
+  static void capture_frame_into(const Input& input, float dt, InputFrame& out);
   // Replaces the devices' side of `input` with the frame's.
   static void apply_frame(Input& input, const InputFrame& frame);
   static InputState capture_state(const Input& input);
