@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -91,6 +95,43 @@ TEST(BestStoreFolder, FollowsXdgDataHome) {
   EXPECT_EQ(default_data_folder(), fs::path("/home/pilot/.local/share/uptilt"));
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(default_data_folder(), fs::path("/home/pilot/.local/share/uptilt"));
+}
+
+}  // namespace
+}  // namespace uptilt::replay
+
+namespace uptilt::replay {
+namespace {
+
+// A child rewrites the best again and again (each race faster) until it is killed; whenever
+// that happens, the file on disk is a whole best: the old one or the new one.
+TEST_F(BestStoreTest, KilledDuringAWriteItLeavesTheOldOrTheNewBest) {
+  Recording big = race(8, 0, 1, 1000);
+  big.steps.assign(200000, Pose{});  // about 5 MB, so that a kill often lands inside a write
+  BestStore(dir).offer(big);
+  const fs::path file = BestStore(dir).file_of({8, 0, 1});
+  for (int round = 0; round < 8; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      BestStore store(dir);
+      for (float t = 999 - static_cast<float>(round); t > 0; t -= 0.01f) {
+        big.race.seconds = t;
+        store.offer(big);
+      }
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(20000 + 7000 * round));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    Recording back;
+    std::string error;
+    ASSERT_TRUE(decode_recording(bytes, back, error)) << "round " << round << ": " << error;
+    EXPECT_TRUE(back.race.finished());
+  }
 }
 
 }  // namespace
