@@ -6,6 +6,7 @@
 #include "hud/GUImanager.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/graphics.h"
@@ -121,9 +122,11 @@ ReplayService::ReplayService(Engine& engine, std::filesystem::path data_folder)
     : engine_(engine), bests_(std::move(data_folder)) {
   bests_.set_warning_sink([this](const std::string& line) { engine_.log().warning(line); });
   engine_.input().set_observer(this);
+  services()[&engine_] = this;
 }
 
 ReplayService::~ReplayService() {
+  services().erase(&engine_);
   engine_.input().set_observer(nullptr);
   if (tape_ && engine_.input().backend() == tape_.get()) engine_.input().set_backend(nullptr);
 }
@@ -303,45 +306,52 @@ const Recording& ReplayService::current() const {
 }
 
 bool ReplayService::load_code(const Recording& race, std::string& error) {
-  PrefStore& prefs = engine_.prefs();
-  const auto saved = prefs.entries();
-  InputBackend* const backend = engine_.input().backend();
-  const InputState input = InputTape::capture_state(engine_.input());
-  const Time::State clock = engine_.time().state();
-  const auto random = engine_.random().state();
-  const float alpha = GUImanager::canvasalpha;
-  auto put_back = [&] {
-    replay_.reset();
-    engine_.input().set_backend(backend);
-    tape_.reset();
-    InputTape::restore_state(engine_.input(), input);
-    engine_.time().restore(clock);
-    engine_.random().restore(random);
-    GUImanager::canvasalpha = alpha;
-    prefs.delete_all();
-    for (const auto& [key, value] : saved) prefs.write(key, value);
-  };
-  const int back_to = engine_.scene() ? engine_.scene()->build_index() : -1;
-  if (!start_replay(race, error)) {
-    put_back();
+  if (!sandbox_builder_) {
+    error = "share codes cannot be flown here";
     return false;
   }
-  while (replay_frame()) {
-  }
-  Recording flown = race;
-  flown.steps = current_.steps;
-  const bool same = current().race == race.race;
-  put_back();
-  if (!same) {
+  // The code's race flown in an engine of its own, so the running game is not touched: its
+  // poses are the ghost, and its finish must be the one the code recorded.
+  PrefStore prefs;
+  Input input;
+  Engine sandbox(prefs, input);
+  install_physics(sandbox);
+  sandbox.set_scene_builder(sandbox_builder_);
+  const auto flyer = install(sandbox, {});
+  const float alpha = GUImanager::canvasalpha;  // one for the program: the replay sets it
+  const bool started = flyer->start_replay(race, error);
+  if (started)
+    while (flyer->replay_frame()) {
+    }
+  GUImanager::canvasalpha = alpha;
+  if (!started) return false;
+  if (!(flyer->current().race == race.race)) {
     error = "the code's race does not fly the same on this version of Uptilt";
-    if (back_to >= 0) engine_.load_now(back_to);
     return false;
   }
-  imported_ = std::move(flown);
+  imported_ = race;
+  imported_->steps = flyer->current().steps;
   const Course course = course_of(*imported_);
-  if (course.scene == 12) prefs.write("random_seed", course.seed);
-  prefs.write("laps", course.laps);
-  return engine_.load_now(course.scene, &error);
+  if (course.scene == 12) engine_.prefs().write("random_seed", course.seed);
+  engine_.prefs().write("laps", course.laps);
+  // At the end of the frame: a HUD field may be asking from inside the running scene.
+  engine_.request_load(course.scene);
+  if (!engine_.scene()) {
+    engine_.apply_pending_load();
+    error = engine_.last_load_error();
+    return engine_.scene() != nullptr;
+  }
+  return true;
+}
+
+ReplayService* ReplayService::of(const Engine& engine) {
+  auto it = services().find(&engine);
+  return it == services().end() ? nullptr : it->second;
+}
+
+std::map<const Engine*, ReplayService*>& ReplayService::services() {
+  static std::map<const Engine*, ReplayService*> all;
+  return all;
 }
 
 std::string ReplayService::current_course_code() {

@@ -7,6 +7,8 @@
 // as a per-scene module, so neither the engine nor the flight model knows of it.
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,10 +59,18 @@ class ReplayService final : public InputObserver {
   int64_t diverged_at() const { return diverged_at_; }
   size_t replay_position() const { return tape_ ? tape_->position() : 0; }
 
+  // The engine's service, or null.
+  static ReplayService* of(const Engine& engine);
+
   // ---- Share codes ----
-  // Replays a decoded code's race to fly its ghost (refused when it does not finish as
-  // recorded on this build), then loads its course (scene, seed, laps) with that ghost. The
-  // player's own settings stay as they were. False with `error` and nothing changed.
+  // How share codes build the scenes they fly (the game's own scene builder).
+  void set_sandbox_builder(std::function<std::unique_ptr<Scene>(Engine&, int, std::string&)> b) {
+    sandbox_builder_ = std::move(b);
+  }
+  // Replays a decoded code's race in an engine of its own to fly its ghost (refused when it
+  // does not finish as recorded on this build), then loads its course (scene, seed, laps) with
+  // that ghost at the end of the frame. The player's flight settings stay as they were. False
+  // with `error` and nothing changed.
   bool load_code(const Recording& race, std::string& error);
   // The share code of the best race of the current scene's course; empty when it has none.
   std::string current_course_code();
@@ -98,7 +108,10 @@ class ReplayService final : public InputObserver {
   const Recording* ghost_of_ = nullptr;  // the best the ghost flies, for this scene
   bool ghost_looked_up_ = false;
   bool hud_added_ = false;
-  std::optional<Recording> imported_;  // the ghost of a share code, for its course
+  std::optional<Recording> imported_;
+  std::function<std::unique_ptr<Scene>(Engine&, int, std::string&)> sandbox_builder_;
+  static std::map<const Engine*, ReplayService*>&
+  services();  // the ghost of a share code, for its course
 };
 
 }  // namespace uptilt::replay

@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
   SceneLoader loader(assets, registry);
   engine.set_scene_builder(
       [&loader](Engine& e, int index, std::string& why) { return loader.build(e, index, why); });
+  replays->set_sandbox_builder(
+      [&loader](Engine& e, int index, std::string& why) { return loader.build(e, index, why); });
 
   if (options.replay_path) {
     replay::Recording recording;
