@@ -25,7 +25,25 @@ class ghost_toggle final : public Component {
   void refresh() const;
 };
 
-// Adds the button under `canvas` unless the scene has one.
+// code_panel: the HUD's "Code" button ("Codebutton"). Its click opens the field "Codefield"
+// holding the current course's share code, ready to copy (empty when the course has no best
+// yet); a code pasted into it and entered loads that course with its ghost, and a bad one is
+// named in "Codemessage" and changes nothing. The seed field keeps its own rules.
+class code_panel final : public Component {
+  UPTILT_COMPONENT(code_panel)
+ public:
+  // "ClickButton" with "code" opens or closes the field; "entered_code" takes its text.
+  bool invoke(std::string_view operation, std::span<const std::string> args,
+              std::string& error) override;
+
+ private:
+  void open(bool show) const;
+  void say(const std::string& text) const;
+  std::string shown_;  // the code the field was opened with
+};
+
+// Adds the ghost and code buttons (and the code field) under `canvas` unless the scene has
+// them.
 void add_ghost_button(Scene& scene, GameObject& canvas);
 
 }  // namespace uptilt::replay

@@ -84,6 +84,42 @@ TEST(ShareCodeGame, AFlownRaceReplaysToItsResultAndItsCodeBringsTheGhostElsewher
     EXPECT_EQ(other.send("get Ghost")["position"], other.send("get qav250")["position"]) << line;
   }
   EXPECT_FALSE(fs::exists(friends.path / "bests")) << "a friend's race is not a best of mine";
+
+  // The HUD: the code button shows the course's code, ready to copy.
+  ASSERT_EQ(game.send("click Codebutton")["ok"], true);
+  EXPECT_EQ(game.send("get Codefield")["components"]["InputField"]["text"], code);
+  game.send("click Codebutton");
+  EXPECT_EQ(game.send("get Codefield")["active"], false);
+}
+
+TEST(ShareCodeGame, TheHudFieldTakesACodeAndNamesABadOne) {
+  TempDir mine, friends;
+  std::string code;
+  {
+    GameProcess game({"--headless", "--assets", UPTILT_ONE_GATE_ASSETS, "--scene", "8", "--data",
+                      mine.path.string()});
+    start_race(game);
+    fly_through_the_gate(game);
+    game.send("steps 100");
+    code = shown_code(game);
+  }
+  ASSERT_TRUE(code.starts_with("UT1-")) << code;
+  GameProcess other({"--headless", "--assets", UPTILT_ONE_GATE_ASSETS, "--scene", "8", "--data",
+                     friends.path.string()});
+  other.send("steps 1");
+  ASSERT_EQ(other.send("click Codebutton")["ok"], true);
+  EXPECT_EQ(other.send("text Codefield/Codemessage")["text"],
+            "No best on this course yet: paste a friend's code");
+  other.send("type Codefield " + code.substr(0, code.size() - 2));
+  other.send("endedit Codefield");
+  EXPECT_NE(other.send("text Codefield/Codemessage")["text"].get<std::string>().find("damaged"),
+            std::string::npos);
+  other.send("type Codefield " + code);
+  other.send("endedit Codefield");
+  other.send("frames 1");  // the course loads at the end of the frame
+  EXPECT_EQ(other.send("get Codefield")["active"], false) << "a fresh scene";
+  start_race(other);
+  EXPECT_EQ(other.send("get Ghost")["active"], true);
 }
 
 TEST(ShareCodeGame, ABadCodeIsRefusedWithAMessageAndChangesNothing) {
