@@ -44,6 +44,12 @@ const SceneLoader& loader() {
   return scenes;
 }
 
+// A stick as the controller backend gives it: 16-bit counts over ±1, moving smoothly.
+float stick(int k, int axis) {
+  const double v = 0.5 * std::sin(0.01 * k * axis);
+  return static_cast<float>(std::lround(v * 32767)) / 32767.0f;
+}
+
 // The game as main() sets it up; a store like a player's after a visit to the settings screen
 // (every flight parameter and both user slots written).
 struct Course {
@@ -78,8 +84,7 @@ struct Course {
     if (k == 60) input.set_key(Key::w, false);
     if (analog_)
       for (int axis = 1; axis <= 5; ++axis)
-        input.set_axis(joystick_axis_name(axis),
-                       0.5f * std::sin(0.01f * static_cast<float>(k * axis)));
+        input.set_axis(joystick_axis_name(axis), stick(k, axis));
     input.begin_frame(kDt);
     engine.run_frame(kDt);
   }

@@ -1,6 +1,8 @@
 #include "replay/recording.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "replay/byte_io.h"
 
@@ -8,6 +10,16 @@ namespace uptilt::replay {
 namespace {
 
 constexpr std::string_view kMagic = "UPTILT-REPLAY\n";
+
+// Controller axes arrive as 16-bit counts over ±1 (the SDL backend divides by 32767).
+constexpr int64_t kCounts = 32767;
+int64_t counts(float v) {
+  const double c = std::nearbyint(static_cast<double>(v) * kCounts);
+  return c > 4 * kCounts ? 4 * kCounts : c < -4 * kCounts ? -4 * kCounts : static_cast<int64_t>(c);
+}
+float from_counts(int64_t q) {
+  return static_cast<float>(q) / 32767.0f;
+}
 
 // Which parts of a frame differ from the frame before it.
 enum FrameBits : uint32_t {
@@ -190,10 +202,18 @@ bool frames(ByteReader& r, Recording& rec) {
     f.touches = (m & kTouches) ? touches(r) : std::vector<Touch>{};
     if (m & kAxes) {
       if (r.u8() == 0) {
-        for (uint64_t k = r.var(); k != 0 && r.ok(); k = r.var()) {
-          if (k > f.axes.size()) return false;
-          f.axes[k - 1].value = r.f32();
-          f.axes[k - 1].held = r.u8() != 0;
+        for (uint64_t code = r.var(); code != 0 && r.ok(); code = r.var()) {
+          const uint64_t k = code >> 2;
+          if (k == 0 || k > f.axes.size()) return false;
+          TapeAxis& a = f.axes[k - 1];
+          a.held = code & 1;
+          if (code & 2) {
+            const int64_t q = counts(a.value) + r.svar();
+            if (q < -kCounts || q > kCounts) return false;
+            a.value = from_counts(q);
+          } else {
+            a.value = r.f32();
+          }
         }
       } else {
         f.axes = axes(r);
@@ -245,9 +265,16 @@ void FrameLog::append(const InputFrame& f, const LiveValues& live) {
       w.u8(0);
       for (size_t k = 0; k < f.axes.size(); ++k) {
         if (f.axes[k] == prev.axes[k]) continue;
-        w.var(k + 1);
-        w.f32(f.axes[k].value);
-        w.u8(f.axes[k].held ? 1 : 0);
+        // A controller gives 16-bit counts: such a value is written as its change in counts.
+        const float v = f.axes[k].value;
+        const int64_t q = counts(v);
+        const bool counted = q >= -kCounts && q <= kCounts && from_counts(q) == v &&
+                             std::bit_cast<uint32_t>(from_counts(q)) == std::bit_cast<uint32_t>(v);
+        w.var(((k + 1) << 2) | (counted ? 2 : 0) | (f.axes[k].held ? 1 : 0));
+        if (counted)
+          w.svar(q - counts(prev.axes[k].value));
+        else
+          w.f32(v);
       }
       w.var(0);
     } else {

@@ -32,6 +32,11 @@ Recording sample() {
     if (i == 5) f.touches = {{7, {100, 200}, TouchPhase::began}};
     f.axes = {{"Horizontal", 0.5f, true}};
     if (i > 25) f.axes.push_back({"joyaxis02", i * 0.01f, i < 45});
+    // Controller counts, written as changes; then -1 and +1, the ends of the range.
+    if (i > 30)
+      f.axes.push_back({"joyaxis05",
+                        i < 48 ? (i * 731 % 65535 - 32767) / 32767.0f : (i == 48 ? -1.0f : 1.0f),
+                        true});
     r.frames.push_back(f);
     LiveValues live;
     live.fill(kAbsent);
