@@ -294,3 +294,34 @@ TEST(Ghost, FliesTheBestStepForStepAndHidesWithItsToggle) {
 
 }  // namespace
 }  // namespace uptilt::test
+
+namespace uptilt::test {
+namespace {
+
+// Watching in a window: the recorded frames play through the console, and they are drawn.
+TEST(ReplayWindow, PlaysTheRecordingAndDrawsIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (./test starts Xvfb)";
+  TempDir dir;
+  const fs::path file = dir.path / "flight";
+  {
+    GameProcess game({"--headless", "--scene", "8"});
+    game.send("pref set keyboardinput 2");
+    game.send("load 8");
+    for (const char* line : {"key w down", "steps 40", "key w up", "steps 60"}) game.send(line);
+    ASSERT_EQ(game.send("call Replay save " + file.string())["ok"], true);
+  }
+  const fs::path shot = dir.path / "replay.png";
+  GameProcess window({"--replay", file.string(), "--console"});
+  EXPECT_EQ(window.send("frames 60")["fixed_steps"], 50);
+  const Json scene = window.send("scene");
+  EXPECT_EQ(scene["index"], 8);
+  EXPECT_EQ(scene["steps_in_scene"], 50);
+  ASSERT_EQ(window.send("screenshot " + shot.string())["ok"], true);
+  EXPECT_GT(fs::file_size(shot), 10000u) << "a drawn frame, not an empty one";
+  EXPECT_EQ(window.send("scene")["steps_in_scene"], 50) << "a screenshot plays no frame";
+  window.send("frames 200");
+  EXPECT_EQ(window.send("scene")["steps_in_scene"], 100) << "the recording ends where it ended";
+}
+
+}  // namespace
+}  // namespace uptilt::test
