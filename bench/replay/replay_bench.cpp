@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,9 +46,10 @@ const SceneLoader& loader() {
   return scenes;
 }
 
-// A stick as the controller backend gives it: 16-bit counts over ±1, moving smoothly.
+// A stick as the controller backend gives it: 16-bit counts over ±1, moving smoothly; the
+// throttle (axis 2) held high, so the quad climbs to the ceiling and flies there.
 float stick(int k, int axis) {
-  const double v = 0.5 * std::sin(0.01 * k * axis);
+  const double v = axis == 2 ? 0.8 + 0.05 * std::sin(0.01 * k) : 0.2 * std::sin(0.01 * k * axis);
   return static_cast<float>(std::lround(v * 32767)) / 32767.0f;
 }
 
@@ -123,6 +126,10 @@ replay::Recording race(int laps, int32_t input_method) {
   const int steps = kCountdownSteps + laps * kStepsPerLap;
   for (int k = 0; k < steps; ++k) course.frame(k);
   replay::Recording r = course.replays->current();
+  if (r.steps.size() != static_cast<size_t>(steps)) {
+    std::fprintf(stderr, "the %d-lap flight crashed: its recording is not a whole race\n", laps);
+    std::exit(1);
+  }
   r.race = {kCountdownSteps, steps, static_cast<float>(laps * kStepsPerLap) * kDt, laps};
   return r;
 }
