@@ -32,7 +32,10 @@ const std::vector<std::vector<std::string>> kOptions = {{"--scene", "8"},
                                                         {"--help"},
                                                         {"--demo"},
                                                         {"--seed", "5", "--demo"},
-                                                        {"--laps", "3", "--demo"}};
+                                                        {"--laps", "3", "--demo"},
+                                                        {"--replay", "r"},
+                                                        {"--data", "d"},
+                                                        {"--code", "c"}};
 
 TEST(Launch, HelpListsEveryOptionSceneFileAndKey) {
   const RunResult r = run_game({"--help"});

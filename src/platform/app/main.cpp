@@ -14,12 +14,16 @@
 #include "platform/app/headless_loop.h"
 #include "platform/app/options.h"
 #include "platform/app/quiet_stderr.h"
+#include "platform/app/replay_window.h"
 #include "platform/app/window_game.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scenes/loader.h"
+#include "replay/replay_report.h"
+#include "replay/replay_service.h"
+#include "replay/share_code.h"
 
 #ifndef UPTILT_INSTALLED_ASSETS
 #error "UPTILT_INSTALLED_ASSETS: the asset folder relative to the installed executable's folder"
@@ -81,9 +85,9 @@ int main(int argc, char** argv) {
   PrefStore prefs;
   LoadReport report{};
   // A headless run never touches the player's own file unless asked to.
-  if (options.prefs_path)
-    report = prefs.load(*options.prefs_path);
-  else if (!options.headless && !options.demo)  // a demo flies on the game's defaults
+  if (options.prefs_path) report = prefs.load(*options.prefs_path);
+  // A demo flies on the game's defaults; a replay brings its own settings.
+  else if (!options.headless && !options.demo && !options.replay_path)
     report = prefs.load(default_pref_path());
 
   Input input;
@@ -105,9 +109,28 @@ int main(int argc, char** argv) {
   ComponentRegistry registry;
   register_components(registry);
   register_class_operations(engine);
+  const auto replays = replay::ReplayService::install(
+      engine, options.data_dir   ? std::filesystem::path(*options.data_dir)
+              : options.headless ? std::filesystem::path()
+                                 : replay::default_data_folder());
   SceneLoader loader(assets, registry);
   engine.set_scene_builder(
       [&loader](Engine& e, int index, std::string& why) { return loader.build(e, index, why); });
+  replays->set_sandbox_builder(
+      [&loader](Engine& e, int index, std::string& why) { return loader.build(e, index, why); });
+
+  if (options.replay_path) {
+    replay::Recording recording;
+    if (!replay::read_recording_file(*options.replay_path, recording, error)) {
+      std::fprintf(stderr, "uptilt: cannot replay %s\n", error.c_str());
+      return 1;
+    }
+    if (!options.headless) return run_replay_window(engine, *replays, recording, options);
+    std::string result;
+    const bool played = replay::run_replay_to_end(engine, *replays, recording, result);
+    std::puts(result.c_str());
+    return played ? 0 : 1;
+  }
 
   DemoPilot demo(engine);
   int start_scene = options.scene.value_or(0);
@@ -115,8 +138,17 @@ int main(int argc, char** argv) {
     start_scene = demo.begin(
         DemoSettings{options.scene.value_or(12), options.seed, options.laps, !options.headless});
 
-  // A scene that cannot be built has been reported by the log; nothing half-built runs.
-  if (!engine.load_now(start_scene, &error)) return 1;
+  if (options.code) {
+    replay::Recording race;
+    if (!replay::decode_share_code(*options.code, race, error) ||
+        !replays->load_code(race, error)) {
+      std::fprintf(stderr, "uptilt: cannot use the share code: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (!engine.load_now(start_scene, &error)) {
+    // A scene that cannot be built has been reported by the log; nothing half-built runs.
+    return 1;
+  }
 
   int status = 0;
   if (options.demo && options.headless) {

@@ -29,6 +29,10 @@ std::string launch_help() {
          "  --console         read console commands from standard input in a window too\n"
          "  --headless        no window and no sound; console commands on standard input\n"
          "  --frame-time S    seconds of game time per headless frame (default 1/60)\n"
+         "  --replay FILE     play a recorded flight back (headless: print its end as JSON)\n"
+         "  --code CODE       fly the course of a share code against its ghost\n"
+         "  --data DIR        keep personal bests in DIR instead of the usual folder\n"
+         "                    (a headless run keeps none unless given this)\n"
          "  --assets DIR      the folder holding scenes/ and prefabs/\n"
          "                    (default: the one installed with the program)\n"
          "  --demo            the built-in pilot races the course of --scene (default 12);\n"
@@ -136,6 +140,18 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
         return false;
       }
       (a == "--width" ? out.width : out.height) = n;
+    } else if (a == "--code") {
+      const std::string* v = value("a share code");
+      if (!v) return false;
+      out.code = *v;
+    } else if (a == "--replay" || a == "--data") {
+      const std::string* v = value(a == "--replay" ? "a recording file" : "a folder");
+      if (!v) return false;
+      if (v->empty()) {
+        error = a + " needs " + (a == "--replay" ? "a recording file" : "a folder");
+        return false;
+      }
+      (a == "--replay" ? out.replay_path : out.data_dir) = *v;
     } else if (a == "--assets") {
       const std::string* v = value("a folder");
       if (!v) return false;

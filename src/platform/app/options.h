@@ -19,6 +19,10 @@ struct LaunchOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  std::optional<std::string> replay_path;  // a recording to play back
+  std::optional<std::string> data_dir;
+  std::optional<std::string>
+      code;  // a share code: its course and ghost     // personal bests; none headless unless given
   std::string asset_dir;  // empty: the installed or source asset folder
   // The built-in pilot races a course (--demo); --seed and --laps go with it.
   bool demo = false;

@@ -2,6 +2,8 @@
 // The global seeded generator: xorshift128, seeded from a 32-bit integer through splitmix32,
 // so a seed gives the same sequence on every build and standard library.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace uptilt {
@@ -22,6 +24,13 @@ class Random {
   float value();
 
   uint32_t next_u32();
+
+  // The generator's whole state, for a replay that must draw what the recording drew.
+  std::array<uint32_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+  void restore(const std::array<uint32_t, 4>& s) {
+    for (size_t k = 0; k < 4; ++k) s_[k] = s[k];
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+  }
 
   // The real draw's mapping of 32 random bits onto [0, 1]: 0 gives 0, all ones give 1.
   static float unit(uint32_t bits) {

@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include "platform/input/input_tape.h"
+
 #include <array>
 #include <cmath>
 
@@ -73,6 +75,7 @@ void Input::release_axis(std::string_view name) {
 
 void Input::begin_frame(float unscaled_dt) {
   if (backend_) backend_->poll(*this);
+  if (observer_) observer_->device_frame(*this, unscaled_dt);
 
   const KeySet previous = keys_;
   keys_ = device_keys_ | taps_;

@@ -46,6 +46,8 @@ inline constexpr int kJoystickAxisCount = 20;
 // "joyaxis0" followed by n in decimal: the name of controller axis n (1 … 20).
 std::string joystick_axis_name(int n);
 
+class InputObserver;
+
 class Input {
  public:
   Input();
@@ -97,6 +99,9 @@ class Input {
 
   // The backend polled by begin_frame; null for none. Not owned.
   void set_backend(InputBackend* backend) { backend_ = backend; }
+  InputBackend* backend() const { return backend_; }
+  // Told every frame what the devices wrote, after the poll (a recorder); null for none.
+  void set_observer(InputObserver* observer) { observer_ = observer; }
 
   // Once at the start of every frame, before any component runs: polls the backend, fixes the
   // frame's state, derives pressed/released flags against the previous frame and advances the
@@ -104,6 +109,7 @@ class Input {
   void begin_frame(float unscaled_dt);
 
  private:
+  friend class InputTape;
   using KeySet = std::bitset<kKeyCount>;
   static size_t index(Key k) { return static_cast<size_t>(k); }
 
@@ -129,6 +135,7 @@ class Input {
   void advance_keyboard_axes(float dt);
 
   InputBackend* backend_ = nullptr;
+  InputObserver* observer_ = nullptr;
   // Written by backends.
   KeySet device_keys_;
   KeySet taps_;
