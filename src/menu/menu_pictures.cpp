@@ -228,9 +228,9 @@ void paint_logo(Image2D& im) {
   const Vec4 carbon{0.15f, 0.16f, 0.18f, 1};
   for (Vec2 d : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}}) {
     paint::line(im, c, c + d * 36.0f, 8, carbon);
-    paint::fill_circle(im, {c.x + d.x * 36, c.y + d.y * 36}, 24, {0.7f, 0.85f, 1, 0.25f});
-    paint::ring(im, {c.x + d.x * 36, c.y + d.y * 36}, 24, 2, {0.8f, 0.9f, 1, 0.8f});
-    paint::fill_circle(im, {c.x + d.x * 36, c.y + d.y * 36}, 6, {0.1f, 0.1f, 0.1f, 1});
+    paint::fill_circle(im, c + d * 36.0f, 24, {0.7f, 0.85f, 1, 0.25f});
+    paint::ring(im, c + d * 36.0f, 24, 2, {0.8f, 0.9f, 1, 0.8f});
+    paint::fill_circle(im, c + d * 36.0f, 6, {0.1f, 0.1f, 0.1f, 1});
   }
   paint::fill_rect(im, static_cast<int>(c.x) - 12, static_cast<int>(c.y) - 18,
                    static_cast<int>(c.x) + 12, static_cast<int>(c.y) + 18, {0.2f, 0.2f, 0.24f, 1});
