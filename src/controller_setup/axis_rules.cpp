@@ -22,6 +22,11 @@ float frame_motion(float old_value, float now) {
   return (d > 0.01f && d < 0.95f) ? d : 0.0f;
 }
 
+SignCorrected sign_corrected(float value, float rest) {
+  if (value < rest) return {-value, -rest, true};
+  return {value, rest, false};
+}
+
 bool axis_lit(float value, float motion) {
   return value > 0.9f || (value < -0.9f && motion > 0.2f);
 }

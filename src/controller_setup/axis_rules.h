@@ -22,6 +22,15 @@ float frame_motion(float old_value, float now);
 // more than 0.2 of gathered motion, so an axis resting at −1 (a throttle) stays unlit.
 bool axis_lit(float value, float motion);
 
+// An axis's value and rest as the full screen compares them: both negated when the value lies
+// below the rest, so that `value` rises with the deflection either way and `value − rest` is it.
+struct SignCorrected {
+  float value;
+  float rest;
+  bool inverted;
+};
+SignCorrected sign_corrected(float value, float rest);
+
 // 100 × deflection truncated toward zero, raised to `floor` when it is `floor` or less.
 int32_t assigned_scale(float deflection, int32_t floor);
 

@@ -148,40 +148,27 @@ void kontrollscript_buttons::detect_moved_axis() {
   xpos_max = 0;
   for (int n = kAxisCount; n >= 1; --n) {
     if (already_used[n] == 1) continue;
-    float v = axis(n);
-    float r = grundxpos[n];
-    inverterat = false;
-    if (v < r) {
-      v = -v;
-      r = -r;
-      inverterat = true;
-    }
+    const auto c = controller_setup::sign_corrected(axis(n), grundxpos[n]);
+    inverterat = c.inverted;
     // Compared by the sign-corrected value, not the deflection; ties go to the lower number,
     // which is examined later.
-    if (v >= xpos_max && dx[n] > kMotionToQualify) {
-      objekt_max_axisnummer = n;
-      objekt_xpos_invertera = inverterat ? 1 : 0;
-      xpos_max = v;
-      objekt_xpos_max = v - r;
-    }
+    if (c.value >= xpos_max && dx[n] > kMotionToQualify) choose(n, c);
     dx[n] = 0;
   }
 }
 
 void kontrollscript_buttons::take_pressed_bar(int n) {
   if (n == 0) return;
+  const auto c = controller_setup::sign_corrected(axis(n), grundxpos[n]);
+  inverterat = c.inverted;
+  choose(n, c);
+}
+
+void kontrollscript_buttons::choose(int n, const controller_setup::SignCorrected& c) {
   objekt_max_axisnummer = n;
-  float v = axis(n);
-  float r = grundxpos[n];
-  inverterat = false;
-  if (v < r) {
-    v = -v;
-    r = -r;
-    inverterat = true;
-  }
-  objekt_xpos_invertera = inverterat ? 1 : 0;
-  xpos_max = v;
-  objekt_xpos_max = v - r;
+  objekt_xpos_invertera = c.inverted ? 1 : 0;
+  xpos_max = c.value;
+  objekt_xpos_max = c.value - c.rest;
 }
 
 void kontrollscript_buttons::store_assignment() {

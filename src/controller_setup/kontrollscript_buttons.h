@@ -63,6 +63,8 @@ class kontrollscript_buttons final : public Component {
   float axis(int n) const;
   void detect_moved_axis();
   void take_pressed_bar(int n);
+  // Takes axis n as the stick's, with its sign-corrected value and deflection.
+  void choose(int n, const controller_setup::SignCorrected& c);
   void store_assignment();
   void follow_connection();
 

@@ -1,12 +1,9 @@
 #include "controller_setup/step_pictures.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
-#include <string>
 
-#include "controller_setup/pixel_font.h"
 #include "platform/render/image2d.h"
+#include "platform/render/paint.h"
 
 namespace uptilt::controller_setup {
 namespace {
@@ -51,87 +48,31 @@ constexpr std::array<Step, 6> kSteps = {{
     {StepPicture::done, "setup_done", "ALL FOUR SET", "NEXT: TRIM AND SCALE", 0, {0, 0}},
 }};
 
-// Fills every pixel whose centre lies inside `inside`, within the box.
-template <class Inside>
-void fill(Image2D& image, Vec2 lo, Vec2 hi, Vec4 rgba, Inside inside) {
-  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
-  const int x1 = std::min(image.width() - 1, static_cast<int>(std::ceil(hi.x)));
-  const int y1 = std::min(image.height() - 1, static_cast<int>(std::ceil(hi.y)));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (inside(Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}))
-        image.set_pixel(x, y, rgba);
-}
-
-void rounded_rect(Image2D& image, Vec2 lo, Vec2 hi, float radius, Vec4 rgba) {
-  fill(image, lo, hi, rgba, [&](Vec2 p) {
-    const Vec2 c = glm::clamp(p, lo + radius, hi - radius);
-    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && glm::length(p - c) <= radius;
-  });
-}
-
-void disc(Image2D& image, Vec2 centre, float radius, Vec4 rgba) {
-  fill(image, centre - radius, centre + radius, rgba,
-       [&](Vec2 p) { return glm::length(p - centre) <= radius; });
-}
-
-void ring(Image2D& image, Vec2 centre, float radius, float width, Vec4 rgba) {
-  fill(image, centre - radius, centre + radius, rgba, [&](Vec2 p) {
-    const float d = glm::length(p - centre);
-    return d <= radius && d >= radius - width;
-  });
-}
-
-void segment(Image2D& image, Vec2 a, Vec2 b, float width, Vec4 rgba) {
-  const float h = width / 2;
-  fill(image, glm::min(a, b) - h, glm::max(a, b) + h, rgba, [&](Vec2 p) {
-    const Vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - (a + t * ab)) <= h;
-  });
-}
-
-void triangle(Image2D& image, Vec2 a, Vec2 b, Vec2 c, Vec4 rgba) {
-  auto edge = [](Vec2 p, Vec2 q, Vec2 r) {
-    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-  };
-  fill(image, glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c)), rgba, [&](Vec2 p) {
-    const float e0 = edge(a, b, p), e1 = edge(b, c, p), e2 = edge(c, a, p);
-    return (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);
-  });
-}
-
-void arrow(Image2D& image, Vec2 from, Vec2 to, Vec4 rgba) {
-  const Vec2 dir = glm::normalize(to - from);
-  const Vec2 side{-dir.y, dir.x};
-  const Vec2 base = to - dir * 12.0f;
-  segment(image, from, base, 6, rgba);
-  triangle(image, to, base + side * 10.0f, base - side * 10.0f, rgba);
-}
-
 void gimbal(Image2D& image, Vec2 centre, bool lit, Vec2 direction, bool done) {
   const Vec2 half{kGimbalHalf};
-  rounded_rect(image, centre - half - 3.0f, centre + half + 3.0f, 10, lit ? kActive : kGimbalRim);
-  rounded_rect(image, centre - half, centre + half, 8, kGimbal);
-  segment(image, centre - Vec2{kGimbalHalf - 8, 0}, centre + Vec2{kGimbalHalf - 8, 0}, 2, kGuide);
-  segment(image, centre - Vec2{0, kGimbalHalf - 8}, centre + Vec2{0, kGimbalHalf - 8}, 2, kGuide);
+  paint::rounded_rect(image, centre - half - 3.0f, centre + half + 3.0f, 10,
+                      lit ? kActive : kGimbalRim);
+  paint::rounded_rect(image, centre - half, centre + half, 8, kGimbal);
+  paint::line(image, centre - Vec2{kGimbalHalf - 8, 0}, centre + Vec2{kGimbalHalf - 8, 0}, 2,
+              kGuide);
+  paint::line(image, centre - Vec2{0, kGimbalHalf - 8}, centre + Vec2{0, kGimbalHalf - 8}, 2,
+              kGuide);
   if (!lit) {
-    disc(image, centre, kKnobRadius, done ? kGreen : kIdleKnob);
+    paint::fill_circle(image, centre, kKnobRadius, done ? kGreen : kIdleKnob);
     return;
   }
   // Where the stick starts (a faint ring), the way to push it and where it ends up.
-  ring(image, centre, kKnobRadius, 2, kIdleKnob);
+  paint::ring(image, centre, kKnobRadius - 1, 2, kIdleKnob);
   const Vec2 end = centre + direction * kPush;
-  disc(image, end, kKnobRadius, kActive);
+  paint::fill_circle(image, end, kKnobRadius, kActive);
   const Vec2 outside = centre + direction * (kGimbalHalf + 30);
-  arrow(image, centre + direction * (kGimbalHalf + 6), outside, kActive);
+  paint::arrow(image, centre + direction * (kGimbalHalf + 6), outside, 6, kActive);
 }
 
 void tick(Image2D& image, Vec2 centre) {
-  disc(image, centre, 22, kGreen);
-  segment(image, centre + Vec2{-11, 0}, centre + Vec2{-3, -9}, 6, kPanel);
-  segment(image, centre + Vec2{-3, -9}, centre + Vec2{12, 9}, 6, kPanel);
+  paint::fill_circle(image, centre, 22, kGreen);
+  paint::line(image, centre + Vec2{-11, 0}, centre + Vec2{-3, -9}, 6, kPanel);
+  paint::line(image, centre + Vec2{-3, -9}, centre + Vec2{12, 9}, 6, kPanel);
 }
 
 const Step& step(StepPicture picture) {
@@ -156,19 +97,19 @@ Image2D draw_step_picture(StepPicture picture) {
   const Step& s = step(picture);
   Image2D image(kPictureWidth, kPictureHeight, Vec4{0});
   const Vec2 size{kPictureWidth, kPictureHeight};
-  rounded_rect(image, Vec2{0}, size, 14, kPanel);
-  draw_pixel_text_centred(image, kPictureWidth / 2, kPictureHeight - 32, s.title, 3, kTitle);
+  paint::rounded_rect(image, Vec2{0}, size, 14, kPanel);
+  paint::text_centered(image, kPictureWidth / 2, kPictureHeight - 32, s.title, 3, kTitle);
   // The transmitter's body, with the two gimbals and their names.
-  rounded_rect(image, {40, 34}, {344, 176}, 26, kBody);
+  paint::rounded_rect(image, {40, 34}, {344, 176}, 26, kBody);
   const bool done = picture == StepPicture::done;
   gimbal(image, kLeftStick, s.stick == 1, s.direction, done);
   gimbal(image, kRightStick, s.stick == 2, s.direction, done);
-  draw_pixel_text_centred(image, static_cast<int>(kLeftStick.x), 42, "LEFT", 1,
-                          s.stick == 1 ? kActive : kLine);
-  draw_pixel_text_centred(image, static_cast<int>(kRightStick.x), 42, "RIGHT", 1,
-                          s.stick == 2 ? kActive : kLine);
+  paint::text_centered(image, static_cast<int>(kLeftStick.x), 42, "LEFT", 1,
+                       s.stick == 1 ? kActive : kLine);
+  paint::text_centered(image, static_cast<int>(kRightStick.x), 42, "RIGHT", 1,
+                       s.stick == 2 ? kActive : kLine);
   if (done) tick(image, {kPictureWidth / 2.0f, 106});
-  draw_pixel_text_centred(image, kPictureWidth / 2, 10, s.line, 2, kLine);
+  paint::text_centered(image, kPictureWidth / 2, 10, s.line, 2, kLine);
   image.apply();
   return image;
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "menu/paint.h"
 #include "platform/render/image2d.h"
+#include "platform/render/paint.h"
 
 namespace uptilt::menu_pictures {
 
@@ -45,7 +45,7 @@ void tree(Image2D& im, float x, float y, float size) {
   paint::fill_rect(im, static_cast<int>(x - size * 0.12f), static_cast<int>(y),
                    static_cast<int>(x + size * 0.12f), static_cast<int>(y + size),
                    {0.35f, 0.22f, 0.1f, 1});
-  paint::fill_circle(im, x, y + size * 1.2f, size * 0.7f, {0.16f, 0.45f, 0.15f, 1});
+  paint::fill_circle(im, {x, y + size * 1.2f}, size * 0.7f, {0.16f, 0.45f, 0.15f, 1});
 }
 
 // A race gate frame seen from the front.
@@ -57,7 +57,7 @@ void gate(Image2D& im, float x, float y, float w, float h, Vec4 color) {
 
 void desert(Image2D& im) {
   sky(im, {0.98f, 0.92f, 0.78f, 1}, {0.62f, 0.78f, 0.93f, 1});
-  paint::fill_circle(im, 150, 118, 10, {1, 1, 0.92f, 1});
+  paint::fill_circle(im, {150, 118}, 10, {1, 1, 0.92f, 1});
   // A mesa: flat top, steep sides.
   paint::triangle(im, {20, 60}, {48, 98}, {48, 60}, {0.66f, 0.27f, 0.16f, 1});
   paint::fill_rect(im, 48, 60, 96, 98, {0.66f, 0.27f, 0.16f, 1});
@@ -79,13 +79,13 @@ void island(Image2D& im) {
   paint::fill_rect(im, 0, 0, W, 66, {0.1f, 0.7f, 0.72f, 1});
   for (int y = 8; y < 66; y += 9)
     paint::fill_rect(im, (y * 37) % 150, y, (y * 37) % 150 + 24, y + 1, {1, 1, 1, 0.35f});
-  paint::fill_circle(im, 80, 18, 62, {0.93f, 0.85f, 0.6f, 1});
-  paint::fill_circle(im, 80, 14, 56, {0.3f, 0.68f, 0.25f, 1});
+  paint::fill_circle(im, {80, 18}, 62, {0.93f, 0.85f, 0.6f, 1});
+  paint::fill_circle(im, {80, 14}, 56, {0.3f, 0.68f, 0.25f, 1});
   paint::fill_rect(im, 0, 0, W, 30, {0.1f, 0.7f, 0.72f, 1});
   // A lighthouse, white with a red band, its lamp lit.
   paint::fill_rect(im, 120, 60, 130, 104, {0.97f, 0.97f, 0.97f, 1});
   paint::fill_rect(im, 120, 80, 130, 88, {0.85f, 0.15f, 0.12f, 1});
-  paint::fill_circle(im, 125, 108, 5, {1, 0.95f, 0.5f, 1});
+  paint::fill_circle(im, {125, 108}, 5, {1, 0.95f, 0.5f, 1});
   // A palm.
   const Vec4 trunk{0.5f, 0.35f, 0.2f, 1}, leaf{0.12f, 0.5f, 0.18f, 1};
   paint::line(im, {50, 62}, {56, 100}, 4, trunk);
@@ -97,7 +97,7 @@ void island(Image2D& im) {
 
 void meadow(Image2D& im) {
   sky(im, {0.95f, 0.9f, 0.8f, 1}, {0.45f, 0.65f, 0.9f, 1});
-  paint::fill_circle(im, 40, 112, 9, {1, 0.97f, 0.85f, 1});
+  paint::fill_circle(im, {40, 112}, 9, {1, 0.97f, 0.85f, 1});
   hills(im, 76, 10, 0.03f, 1.0f, {0.42f, 0.66f, 0.3f, 1});
   hills(im, 58, 8, 0.045f, 3.0f, {0.34f, 0.6f, 0.24f, 1});
   // A barn.
@@ -154,9 +154,9 @@ void carpark(Image2D& im) {
   }
   // Lamp posts glowing at dusk.
   for (float x : {30.0f, 100.0f, 170.0f}) {
-    paint::fill_circle(im, x, 104, 14, {1, 0.85f, 0.5f, 0.25f});
+    paint::fill_circle(im, {x, 104}, 14, {1, 0.85f, 0.5f, 0.25f});
     paint::line(im, {x, 60}, {x, 104}, 3, {0.15f, 0.15f, 0.17f, 1});
-    paint::fill_circle(im, x, 104, 4, {1, 0.92f, 0.65f, 1});
+    paint::fill_circle(im, {x, 104}, 4, {1, 0.92f, 0.65f, 1});
   }
 }
 
@@ -200,13 +200,13 @@ void key_cap(Image2D& im, int x, int y, std::string_view label, bool lit) {
 // A stick gimbal with the two controls it carries.
 void stick(Image2D& im, float cx, float cy, std::string_view vertical, std::string_view horizontal,
            bool throttle) {
-  paint::fill_circle(im, cx, cy, 44, {1, 1, 1, 0.12f});
-  paint::ring(im, cx, cy, 44, 3, kSoftWhite);
+  paint::fill_circle(im, {cx, cy}, 44, {1, 1, 1, 0.12f});
+  paint::ring(im, {cx, cy}, 44, 3, kSoftWhite);
   paint::arrow(im, {cx, cy}, {cx, cy + 36}, 3, kCyan);
   paint::arrow(im, {cx, cy}, {cx, cy - 36}, 3, kCyan);
   paint::arrow(im, {cx, cy}, {cx + 36, cy}, 3, kAccent);
   paint::arrow(im, {cx, cy}, {cx - 36, cy}, 3, kAccent);
-  paint::fill_circle(im, cx, throttle ? cy - 30 : cy, 10, kWhite);
+  paint::fill_circle(im, {cx, throttle ? cy - 30 : cy}, 10, kWhite);
   text_centered(im, static_cast<int>(cx), static_cast<int>(cy + 52), vertical, 2, kCyan);
   text_centered(im, static_cast<int>(cx), static_cast<int>(cy - 66), horizontal, 2, kAccent);
 }
@@ -228,13 +228,13 @@ void paint_logo(Image2D& im) {
   const Vec4 carbon{0.15f, 0.16f, 0.18f, 1};
   for (Vec2 d : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}}) {
     paint::line(im, c, c + d * 36.0f, 8, carbon);
-    paint::fill_circle(im, c.x + d.x * 36, c.y + d.y * 36, 24, {0.7f, 0.85f, 1, 0.25f});
-    paint::ring(im, c.x + d.x * 36, c.y + d.y * 36, 24, 2, {0.8f, 0.9f, 1, 0.8f});
-    paint::fill_circle(im, c.x + d.x * 36, c.y + d.y * 36, 6, {0.1f, 0.1f, 0.1f, 1});
+    paint::fill_circle(im, c + d * 36.0f, 24, {0.7f, 0.85f, 1, 0.25f});
+    paint::ring(im, c + d * 36.0f, 24, 2, {0.8f, 0.9f, 1, 0.8f});
+    paint::fill_circle(im, c + d * 36.0f, 6, {0.1f, 0.1f, 0.1f, 1});
   }
   paint::fill_rect(im, static_cast<int>(c.x) - 12, static_cast<int>(c.y) - 18,
                    static_cast<int>(c.x) + 12, static_cast<int>(c.y) + 18, {0.2f, 0.2f, 0.24f, 1});
-  paint::fill_circle(im, c.x, c.y + 14, 5, kAccent);
+  paint::fill_circle(im, {c.x, c.y + 14}, 5, kAccent);
   // Shadowed title, then the tagline.
   text(im, 304, base + 60, "UPTILT", 10, {0, 0, 0, 0.6f});
   text(im, 300, base + 64, "UPTILT", 10, kWhite);
@@ -280,9 +280,9 @@ void paint_help(Image2D& im) {
   paint::outline_rect(im, 570, 360, 750, 450, 2, kSoftWhite);
   paint::line(im, {600, 450}, {590, 470}, 3, kSoftWhite);  // antenna
   for (float x : {615.0f, 705.0f}) {
-    paint::ring(im, x, 405, 26, 3, kSoftWhite);
+    paint::ring(im, {x, 405}, 26, 3, kSoftWhite);
     paint::line(im, {x, 405}, {x + 8, 420}, 5, kCyan);
-    paint::fill_circle(im, x + 8, 420, 5, kWhite);
+    paint::fill_circle(im, {x + 8, 420}, 5, kWhite);
   }
   const char* const usb[] = {"1 PLUG IT IN",    "2 CONTROLLER SETUP", "  MOVE EACH STICK",
                              "3 THROTTLE ZERO", "  BOTTOM OR CENTER", "4 DEAD ZONE IF",
@@ -315,7 +315,7 @@ void paint_loading(Image2D& im) {
   // A ring of dots fading round, like a spinning prop.
   for (int i = 0; i < 8; ++i) {
     const float a = static_cast<float>(i) * 0.785398f;
-    paint::fill_circle(im, W / 2.0f + 20 * std::cos(a), 98 + 20 * std::sin(a), 5,
+    paint::fill_circle(im, {W / 2.0f + 20 * std::cos(a), 98 + 20 * std::sin(a)}, 5,
                        {1, 1, 1, 0.2f + 0.1f * static_cast<float>(i)});
   }
   text_centered(im, W / 2, 46, "LOADING", 3, kWhite);

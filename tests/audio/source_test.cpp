@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "audio_scene.h"
+#include "field_inspector.h"
 
 namespace uptilt {
 namespace {
@@ -27,30 +26,6 @@ class SourceState : public test::AudioScene {
   AudioSource* source = nullptr;
 };
 
-// Writes one float field through the inspector, as the console's setfield does.
-class FloatWriter final : public Inspector {
- public:
-  FloatWriter(const char* name, float value) : name_(name), value_(value) {}
-  void field(const char* n, float& v) override {
-    if (std::strcmp(n, name_) == 0) v = value_;
-  }
-  void field(const char*, int32_t&) override {}
-  void field(const char*, bool&) override {}
-  void field(const char*, std::string&) override {}
-  void field(const char*, Vec2&) override {}
-  void field(const char*, Vec3&) override {}
-  void field(const char*, Vec4&) override {}
-  void field(const char*, std::span<float>) override {}
-  void field(const char*, std::span<int32_t>) override {}
-  void field(const char*, std::span<std::string>) override {}
-  void field(const char*, std::span<GameObject*>) override {}
-  bool object_ref(const char*, GameObject*&) override { return false; }
-
- private:
-  const char* name_;
-  float value_;
-};
-
 struct LimitCase {
   float given, volume, pitch;
 };
@@ -66,9 +41,11 @@ TEST_P(SourceLimits, VolumeAndPitchStayInRangeBySetterAndInspector) {
 
   source->set_volume(0.3f);
   source->set_pitch(0.3f);
-  FloatWriter volume("volume", c.given), pitch("pitch", c.given);
+  // Through the inspector, as the console's setfield writes them.
+  test::FieldWriter<float> volume("volume", c.given), pitch("pitch", c.given);
   source->inspect(volume);
   source->inspect(pitch);
+  EXPECT_TRUE(volume.found && pitch.found);
   EXPECT_EQ(source->volume(), c.volume);
   EXPECT_EQ(source->pitch(), c.pitch);
 }

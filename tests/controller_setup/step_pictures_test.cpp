@@ -5,7 +5,6 @@
 
 #include <ostream>
 
-#include "controller_setup/pixel_font.h"
 #include "controller_setup/step_pictures.h"
 #include "platform/render/image2d.h"
 
@@ -75,18 +74,6 @@ TEST(StepPictures, CentreAndDoneLightNoStickAndEveryPictureHasItsCaption) {
       for (int x = 0; x < kPictureWidth; ++x) white += image.get_pixel(x, y) == Vec4{1, 1, 1, 1};
     EXPECT_GT(white, 100) << step_picture_name(p);
   }
-}
-
-TEST(PixelFont, DrawsCapitalsAndWidthCountsGlyphsAndGaps) {
-  EXPECT_EQ(pixel_text_width("", 2), 0);
-  EXPECT_EQ(pixel_text_width("OK", 1), 11);
-  EXPECT_EQ(pixel_text_width("OK", 3), 33);
-  Image2D image(20, 10);
-  draw_pixel_text(image, 1, 1, "l", 1, Vec4{1});  // lower case draws as the capital L
-  EXPECT_EQ(image.get_pixel(1, 1), Vec4{1});      // the foot's left end
-  EXPECT_EQ(image.get_pixel(5, 1), Vec4{1});      // and its right end
-  EXPECT_EQ(image.get_pixel(5, 7), Vec4{0});      // an L has no top bar
-  EXPECT_EQ(image.get_pixel(1, 7), Vec4{1});
 }
 
 }  // namespace

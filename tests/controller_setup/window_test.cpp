@@ -1,36 +1,28 @@
 // The controller setup in a real window with SDL's virtual joystick of six axes, fewer than the
 // twenty the screens scan: assignment by moving the sticks, the stick pulled out and plugged
-// back in the middle, then calibration, "OK" and a flight in the meadow. Skipped without a
-// display.
+// back in the middle, then calibration, "OK" and a flight in the meadow; and the three screens
+// worked with the keyboard alone. Skipped without a display.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "controller_setup/joystick_trim.h"
+#include "controller_setup/kontrollscript.h"
 #include "controller_setup/kontrollscript_buttons.h"
+#include "field_inspector.h"
 #include "flight/addforce.h"
-#include "platform/app/components.h"
-#include "platform/app/window_game.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/inspector.h"
 #include "platform/input/input.h"
-#include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/scenes/loader.h"
-#include "platform/scenes/registry.h"
 #include "platform/ui/controls.h"
+#include "window_game_fixture.h"
 
 namespace uptilt {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class VirtualStick {
  public:
@@ -62,73 +54,10 @@ class VirtualStick {
   SDL_JoystickID id_ = -1;
 };
 
-// Tests share one display: another test's window taking the focus would pause this game (the
-// host pause hook), so focus and visibility events never reach it.
-int SDLCALL no_focus_events(void*, SDL_Event* e) {
-  if (e->type != SDL_WINDOWEVENT) return 1;
-  switch (e->window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_HIDDEN:
-      return 0;
-    default:
-      return 1;
-  }
-}
-
-// One float field of a component, by the name it lists to the inspector.
-float float_field(Component& c, const char* name) {
-  struct Reader final : Inspector {
-    const char* wanted;
-    float value = std::nanf("");
-    void field(const char* n, float& v) override {
-      if (std::strcmp(n, wanted) == 0) value = v;
-    }
-    void field(const char*, int32_t&) override {}
-    void field(const char*, bool&) override {}
-    void field(const char*, std::string&) override {}
-    void field(const char*, Vec2&) override {}
-    void field(const char*, Vec3&) override {}
-    void field(const char*, Vec4&) override {}
-    void field(const char*, std::span<float>) override {}
-    void field(const char*, std::span<int32_t>) override {}
-    void field(const char*, std::span<std::string>) override {}
-    void field(const char*, std::span<GameObject*>) override {}
-    bool object_ref(const char*, GameObject*&) override { return false; }
-    bool reading() const override { return true; }
-  } reader;
-  reader.wanted = name;
-  c.inspect(reader);
-  return reader.value;
-}
-
-class SetupWindow : public testing::Test {
+class SetupWindow : public test::WindowGameTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (./test starts Xvfb)";
-    register_components(registry_);
-    loader_ = std::make_unique<SceneLoader>(UPTILT_ASSET_DIR, registry_);
-    install_physics(engine);
-    register_class_operations(engine);
-    engine.set_scene_builder(
-        [this](Engine& e, int index, std::string& why) { return loader_->build(e, index, why); });
-    std::string error;
-    ASSERT_TRUE(engine.load_now(1, &error)) << error;
-    game = WindowGame::open(engine, WindowSettings{"Uptilt test", 640, 360, false}, error);
-    ASSERT_TRUE(game) << error;
-    SDL_SetEventFilter(no_focus_events, nullptr);
-  }
-  void TearDown() override {
-    SDL_SetEventFilter(nullptr, nullptr);
-    game.reset();
-  }
+  void SetUp() override { open(UPTILT_ASSET_DIR, 1); }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) game->loop().run_frame(kFrame);
-  }
   // Presses a button as the widgets do, between frames.
   void click(const std::string& name) {
     GameObject* o = engine.scene()->find(name);
@@ -144,15 +73,12 @@ class SetupWindow : public testing::Test {
       frames(1);
     }
   }
-
-  PrefStore prefs;
-  Input input;
-  Engine engine{prefs, input};
-  std::unique_ptr<WindowGame> game;
-
- private:
-  ComponentRegistry registry_;
-  std::unique_ptr<SceneLoader> loader_;
+  void load(int index) {
+    std::string error;
+    ASSERT_TRUE(engine.load_now(index, &error)) << error;
+    frames(2);
+  }
+  float slider(const char* name) { return engine.scene()->find(name)->get<Slider>()->value(); }
 };
 
 TEST_F(SetupWindow, ASixAxisStickIsAssignedAcrossAPlugOutCalibratedAndFlown) {
@@ -225,13 +151,63 @@ TEST_F(SetupWindow, ASixAxisStickIsAssignedAcrossAPlugOutCalibratedAndFlown) {
   move(*flying, 1, -1, 0.2f);
   move(*flying, 1, 0.2f, -1);
   frames(2);
-  EXPECT_EQ(float_field(*flight, "throttle"), 0) << "the transmitter's bottom";
+  EXPECT_EQ(test::field_of<float>(*flight, "throttle"), 0) << "the transmitter's bottom";
   const float x0 = quad->position().x;
   flying->set(1, 0.6f);  // climb
   flying->set(0, -1);    // roll stick full right
   frames(75);
-  EXPECT_NEAR(float_field(*flight, "aileron"), -1, 1e-6) << "−1 rolls right";
+  EXPECT_NEAR(test::field_of<float>(*flight, "aileron"), -1, 1e-6) << "−1 rolls right";
   EXPECT_GT(quad->position().x, x0 + 0.5f) << "drifts to its right";
+}
+
+// Tab reaches the screen's buttons and Return presses them, while the sticks stay the screen's.
+TEST_F(SetupWindow, TheAssignmentScreensPressWithTabAndReturn) {
+  auto stick = std::make_unique<VirtualStick>(6);
+  frames(2);
+  tap(SDLK_TAB);  // "ok", the first button drawn
+  tap(SDLK_RETURN);
+  auto* screen = engine.scene()->find_component<kontrollscript_buttons>();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->spaknummer, 0) << "the introduction is over";
+  frames(20);
+  move(*stick, 3, 0, 1);
+  tap(SDLK_RETURN);
+  EXPECT_EQ(prefs.read("lefthoriz", 0), 4) << "the focus stays on ok";
+  move(*stick, 3, 1, 0);
+
+  load(4);  // the quick assignment: one button
+  frames(20);
+  move(*stick, 1, 0, -1);
+  tap(SDLK_DOWN);  // an arrow reaches it as well
+  tap(SDLK_RETURN);
+  EXPECT_EQ(engine.scene()->find_component<kontrollscript>()->spaknummer, 1);
+  EXPECT_EQ(prefs.read("lefthoriz", 0), 2);
+  EXPECT_EQ(prefs.read("lefthoriz_invertera", 0), 1);
+}
+
+TEST_F(SetupWindow, CalibrationSlidersMoveWithLeftAndRightAndOKLeavesWithReturn) {
+  load(3);
+  auto* trim = engine.scene()->find_component<joystick_trim>();
+  ASSERT_TRUE(trim);
+  const Slider& scale = *engine.scene()->find("lefthorizontalscale")->get<Slider>();
+  const float before = scale.value();
+  tap(SDLK_TAB);  // the first slider drawn
+  tap(SDLK_RIGHT);
+  frames(1);
+  const float step = (scale.max - scale.min) / 20;
+  EXPECT_FLOAT_EQ(scale.value(), std::min(scale.max, before + step));
+  EXPECT_EQ(trim->lefthoriz_mul, static_cast<int32_t>(scale.value())) << "the screen follows";
+  tap(SDLK_LEFT);
+  tap(SDLK_LEFT);
+  frames(1);
+  EXPECT_FLOAT_EQ(scale.value(),
+                  std::max(scale.min, std::min(scale.max, before + step) - 2 * step));
+  const int32_t stored = trim->lefthoriz_mul;
+  EXPECT_FLOAT_EQ(slider("lefthorizontaltrim"), 0) << "no other slider moved";
+  tap(SDLK_TAB, KMOD_LSHIFT);  // back round to "OK", the last button drawn
+  tap(SDLK_RETURN);
+  EXPECT_EQ(engine.scene()->build_index(), 0);
+  EXPECT_EQ(prefs.read("lefthoriz_multiplicera", 0), stored);
 }
 
 }  // namespace

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "field_inspector.h"
 #include "flight/addforce.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -36,59 +35,6 @@ class HeldStick final : public TouchControl {
   void hold(Vec2 horizontal_vertical) { set_axes(horizontal_vertical); }
   void update() override {}
 };
-
-// Reads one field of a component by the name it lists to the inspector.
-template <class T>
-class FieldReader final : public Inspector {
- public:
-  explicit FieldReader(const char* name) : name_(name) {}
-  bool found = false;
-  T value{};
-
-  void field(const char* n, float& v) override { take(n, v); }
-  void field(const char* n, int32_t& v) override { take(n, v); }
-  void field(const char* n, bool& v) override { take(n, v); }
-  void field(const char* n, std::string& v) override { take(n, v); }
-  void field(const char* n, Vec2& v) override { take(n, v); }
-  void field(const char* n, Vec3& v) override { take(n, v); }
-  void field(const char* n, Vec4& v) override { take(n, v); }
-  void field(const char* n, std::span<float> v) override { take_span(n, v); }
-  void field(const char* n, std::span<int32_t> v) override { take_span(n, v); }
-  void field(const char* n, std::span<std::string> v) override { take_span(n, v); }
-  void field(const char* n, std::span<GameObject*> v) override { take_span(n, v); }
-  bool object_ref(const char* n, GameObject*& v) override {
-    take(n, v);
-    return false;
-  }
-  bool reading() const override { return true; }
-
- private:
-  template <class U>
-  void take(const char* n, U& v) {
-    if constexpr (std::is_same_v<U, T>)
-      if (std::strcmp(n, name_) == 0) {
-        value = v;
-        found = true;
-      }
-  }
-  template <class U>
-  void take_span(const char* n, std::span<U> v) {
-    if constexpr (std::is_same_v<std::vector<U>, T>)
-      if (std::strcmp(n, name_) == 0) {
-        value.assign(v.begin(), v.end());
-        found = true;
-      }
-  }
-  const char* name_;
-};
-
-template <class T>
-T field_of(Component& c, const char* name) {
-  FieldReader<T> reader(name);
-  c.inspect(reader);
-  EXPECT_TRUE(reader.found) << "no field " << name << " of that type";
-  return reader.value;
-}
 
 // What the scene holds besides the quad, the cameras and the HUD objects.
 struct FlightScene {

@@ -4,96 +4,22 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "platform/app/components.h"
-#include "platform/app/window_game.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/physics/physics_world.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/scenes/loader.h"
-#include "platform/scenes/registry.h"
+#include "window_game_fixture.h"
 
 namespace uptilt {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr Sint32 kPushed = 0x7e57;  // marks the window events a test pushes
-
-// Tests share one display: another test's window taking the focus must not reach this one.
-// Only the focus and visibility events that a test pushes get through.
-int SDLCALL only_pushed_window_events(void*, SDL_Event* e) {
-  if (e->type != SDL_WINDOWEVENT) return 1;
-  switch (e->window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_HIDDEN:
-      return e->window.data1 == kPushed;
-    default:
-      return 1;
-  }
-}
-
-class WindowLoopTest : public ::testing::Test {
+class WindowLoopTest : public test::WindowGameTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (./test starts Xvfb)";
-    register_components(registry_);
-    loader_ = std::make_unique<SceneLoader>(UPTILT_FIXTURE_ASSETS, registry_);
-    install_physics(engine);
-    register_class_operations(engine);
-    engine.set_scene_builder(
-        [this](Engine& e, int index, std::string& why) { return loader_->build(e, index, why); });
-    std::string error;
-    ASSERT_TRUE(engine.load_now(0, &error)) << error;
-    game = WindowGame::open(engine, WindowSettings{"Uptilt test", 640, 360, false}, error);
-    ASSERT_TRUE(game) << error;
-    SDL_SetEventFilter(only_pushed_window_events, nullptr);
+    open(UPTILT_FIXTURE_ASSETS, 0);
+    if (IsSkipped() || HasFatalFailure()) return;
     // The window's own first events (shown, exposed, focus) are over before a test pushes any.
     frames(10);
   }
-
-  void TearDown() override {
-    SDL_SetEventFilter(nullptr, nullptr);
-    game.reset();
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) game->loop().run_frame(kFrame);
-  }
-  void push_window_event(Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = game->window().id();
-    e.window.event = event;
-    e.window.data1 = kPushed;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-  }
-  void push_key(SDL_Keycode code, Uint16 mod, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = game->window().id();
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = code;
-    e.key.keysym.mod = mod;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-  }
   bool paused() const { return engine.time().time_scale() == 0; }
-
-  PrefStore prefs;
-  Input input;
-  Engine engine{prefs, input};
-  std::unique_ptr<WindowGame> game;
-
- private:
-  ComponentRegistry registry_;
-  std::unique_ptr<SceneLoader> loader_;
 };
 
 TEST_F(WindowLoopTest, FocusLostOrMinimisedPausesAndComingBackResumes) {

@@ -1,4 +1,4 @@
-#include "menu/paint.h"
+#include "platform/render/paint.h"
 
 #include <algorithm>
 #include <array>
@@ -83,14 +83,28 @@ const Glyph* glyph(char c) {
 
 constexpr int kAdvance = 6;  // five columns and one blank
 
-// Coverage 0 … 1 of a pixel centre at distance d inside an edge (d > 0 inside).
+// Coverage 0 … 1 of a pixel whose centre lies `d` inside an edge (d < 0 outside).
 float coverage(float d) {
   return std::clamp(d + 0.5f, 0.0f, 1.0f);
 }
 
-void blend_covered(Image2D& image, int x, int y, Vec4 rgba, float cover) {
-  if (cover <= 0) return;
-  blend(image, x, y, Vec4{Vec3{rgba}, rgba.w * cover});
+Vec2 centre_of(int x, int y) {
+  return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+}
+
+// Blends `rgba` over every pixel of the box lo … hi (widened by the soft edge) by the coverage
+// of `inside`, the signed distance of a point from the shape's edge (positive inside).
+template <class SignedDistance>
+void cover(Image2D& image, Vec2 lo, Vec2 hi, Vec4 rgba, SignedDistance inside) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x - 1)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y - 1)));
+  const int x1 = std::min(image.width() - 1, static_cast<int>(std::ceil(hi.x + 1)));
+  const int y1 = std::min(image.height() - 1, static_cast<int>(std::ceil(hi.y + 1)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const float c = coverage(inside(centre_of(x, y)));
+      if (c > 0) blend(image, x, y, Vec4{Vec3{rgba}, rgba.w * c});
+    }
 }
 
 }  // namespace
@@ -127,47 +141,37 @@ void vertical_gradient(Image2D& image, int x0, int y0, int x1, int y1, Vec4 bott
   }
 }
 
-void fill_circle(Image2D& image, float cx, float cy, float radius, Vec4 rgba) {
-  const int x0 = static_cast<int>(std::floor(cx - radius - 1));
-  const int x1 = static_cast<int>(std::ceil(cx + radius + 1));
-  const int y0 = static_cast<int>(std::floor(cy - radius - 1));
-  const int y1 = static_cast<int>(std::ceil(cy + radius + 1));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const float d =
-          radius - std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-      blend_covered(image, x, y, rgba, coverage(d));
-    }
+void rounded_rect(Image2D& image, Vec2 lo, Vec2 hi, float radius, Vec4 rgba) {
+  const Vec2 mid = (lo + hi) * 0.5f;
+  const Vec2 half = (hi - lo) * 0.5f;
+  radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+  // The distance to a box shrunk by the radius, less the radius.
+  cover(image, lo, hi, rgba, [&](Vec2 p) {
+    const Vec2 q = glm::abs(p - mid) - (half - radius);
+    const float outside = glm::length(glm::max(q, Vec2{0}));
+    return radius - outside - std::min(std::max(q.x, q.y), 0.0f);
+  });
 }
 
-void ring(Image2D& image, float cx, float cy, float radius, float width, Vec4 rgba) {
+void fill_circle(Image2D& image, Vec2 centre, float radius, Vec4 rgba) {
+  cover(image, centre - radius, centre + radius, rgba,
+        [&](Vec2 p) { return radius - glm::length(p - centre); });
+}
+
+void ring(Image2D& image, Vec2 centre, float radius, float width, Vec4 rgba) {
   const float outer = radius + width / 2;
-  const int x0 = static_cast<int>(std::floor(cx - outer - 1));
-  const int x1 = static_cast<int>(std::ceil(cx + outer + 1));
-  const int y0 = static_cast<int>(std::floor(cy - outer - 1));
-  const int y1 = static_cast<int>(std::ceil(cy + outer + 1));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const float r =
-          std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-      blend_covered(image, x, y, rgba, coverage(width / 2 - std::abs(r - radius)));
-    }
+  cover(image, centre - outer, centre + outer, rgba,
+        [&](Vec2 p) { return width / 2 - std::abs(glm::length(p - centre) - radius); });
 }
 
 void line(Image2D& image, Vec2 a, Vec2 b, float width, Vec4 rgba) {
   const float half = width / 2;
-  const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x) - half - 1));
-  const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x) + half + 1));
-  const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y) - half - 1));
-  const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y) + half + 1));
   const Vec2 ab = b - a;
   const float len2 = std::max(glm::dot(ab, ab), 1e-6f);
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-      const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
-      blend_covered(image, x, y, rgba, coverage(half - glm::length(p - (a + ab * t))));
-    }
+  cover(image, glm::min(a, b) - half, glm::max(a, b) + half, rgba, [&](Vec2 p) {
+    const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+    return half - glm::length(p - (a + ab * t));
+  });
 }
 
 void triangle(Image2D& image, Vec2 a, Vec2 b, Vec2 c, Vec4 rgba) {
@@ -180,9 +184,10 @@ void triangle(Image2D& image, Vec2 a, Vec2 b, Vec2 c, Vec4 rgba) {
   };
   const float area = edge(a, b, c);
   if (std::abs(area) < 1e-6f) return;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+  for (int y = std::max(y0, 0); y <= std::min(y1, image.height() - 1); ++y)
+    for (int x = std::max(x0, 0); x <= std::min(x1, image.width() - 1); ++x) {
+      const Vec2 p = centre_of(x, y);
+      // Divided by the area, all three are positive inside for either winding.
       const float w0 = edge(b, c, p) / area, w1 = edge(c, a, p) / area, w2 = edge(a, b, p) / area;
       if (w0 >= 0 && w1 >= 0 && w2 >= 0) blend(image, x, y, rgba);
     }
@@ -195,8 +200,10 @@ void arrow(Image2D& image, Vec2 a, Vec2 b, float width, Vec4 rgba) {
   const Vec2 u = d / len;
   const Vec2 n{-u.y, u.x};
   const float head = std::min(len * 0.5f, width * 3.5f);
+  // At least about three shafts wide, so that a short thick arrow still reads as one.
+  const float spread = std::max(head * 0.6f, width * 1.6f);
   line(image, a, b - u * head * 0.8f, width, rgba);
-  triangle(image, b, b - u * head + n * head * 0.6f, b - u * head - n * head * 0.6f, rgba);
+  triangle(image, b, b - u * head + n * spread, b - u * head - n * spread, rgba);
 }
 
 int text(Image2D& image, int x, int y, std::string_view s, int scale, Vec4 rgba) {
