@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/image2d.h"
+#include "platform/ui/widget_edits.h"
 #include "prefs/keys.h"
 
 namespace uptilt {
@@ -90,7 +91,7 @@ void kontrollscript::update() {
       if (n != objekt_max_axisnummer) {
         const float g =
             controller_setup::axis_lit(v, dx[n]) ? controller_setup::kGreyDim : kGreyUnlit;
-        controller_setup::set_text_color(label, {g, g, g, 1});
+        ui::set_text_color(label, {g, g, g, 1});
       }
     }
   }
@@ -105,8 +106,7 @@ void kontrollscript::ClickButton() {
   if (!engine().input().joystick_connected()) return;
   if (spaknummer < 0 || spaknummer > 3) return;  // only a step set from outside gets here
   const size_t picture = static_cast<size_t>(spaknummer + 1);
-  if (picture < bild.size())
-    controller_setup::show_picture(scene(), "Image", bild[picture], textures_[picture]);
+  if (picture < bild.size()) ui::show_picture(scene(), "Image", bild[picture], textures_[picture]);
   xpos_max = 0;
   for (int n = kAxisCount; n >= 1; --n) {
     const float v = axis(n);
@@ -128,7 +128,7 @@ void kontrollscript::ClickButton() {
   prefs.write(keys::invertera_key(s), objekt_xpos_invertera);
   prefs.write(keys::multiplicera_key(s),
               controller_setup::assigned_scale(objekt_xpos_max, kScaleFloor));
-  controller_setup::set_text_color(labels_[objekt_max_axisnummer], kChosenGreen);
+  ui::set_text_color(labels_[objekt_max_axisnummer], kChosenGreen);
   ++spaknummer;
   if (spaknummer > 3) {
     controller_setup::set_active(scene(), "Button", false);

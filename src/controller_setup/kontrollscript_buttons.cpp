@@ -3,9 +3,11 @@
 #include "controller_setup/screen_objects.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
+#include "platform/engine/operation_calls.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/image2d.h"
+#include "platform/ui/widget_edits.h"
 #include "prefs/keys.h"
 
 namespace uptilt {
@@ -49,14 +51,8 @@ void kontrollscript_buttons::inspect(Inspector& in) {
 
 bool kontrollscript_buttons::invoke(std::string_view operation, std::span<const std::string> args,
                                     std::string& error) {
-  if (operation == "ClickButton") {
-    if (args.size() != 1) {
-      error = "kontrollscript_buttons.ClickButton takes one identifier";
-      return false;
-    }
-    ClickButton(args[0]);
-    return true;
-  }
+  if (operation == "ClickButton")
+    return click_with_identifier(*this, &kontrollscript_buttons::ClickButton, args, error);
   return Component::invoke(operation, args, error);
 }
 
@@ -106,7 +102,7 @@ void kontrollscript_buttons::update() {
       if (n != objekt_max_axisnummer) {
         const float g = controller_setup::axis_lit(v, dx[n]) ? controller_setup::kGreyLit
                                                              : controller_setup::kGreyDim;
-        controller_setup::set_text_color(bar->child("Text"), {g, g, g, 1});
+        ui::set_text_color(bar->child("Text"), {g, g, g, 1});
       }
     }
   }
@@ -126,8 +122,7 @@ void kontrollscript_buttons::ClickButton(std::string_view buttonID) {
   if (spaknummer >= 0 && !engine().input().joystick_connected()) return;
   if (spaknummer == 0) controller_setup::set_active(scene(), "Button_cancel", false);
   const size_t picture = static_cast<size_t>(spaknummer + 1);
-  if (picture < bild.size())
-    controller_setup::show_picture(scene(), "Image", bild[picture], textures_[picture]);
+  if (picture < bild.size()) ui::show_picture(scene(), "Image", bild[picture], textures_[picture]);
   objekt_max_axisnummer = 0;
   if (spaknummer == -1) {
     spaknummer = 0;
@@ -185,8 +180,8 @@ void kontrollscript_buttons::store_assignment() {
                                                                  objekt_xpos_invertera == 1));
   if (GameObject* bar = bars_[n]) {
     GameObject* label = bar->child("Text");
-    controller_setup::set_text_color(label, kAssignedGreen);
-    controller_setup::set_text(label, buttontext[stick]);
+    ui::set_text_color(label, kAssignedGreen);
+    ui::set_text(label, buttontext[stick]);
   }
   ++spaknummer;
   if (spaknummer > 3) {

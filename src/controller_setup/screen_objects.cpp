@@ -1,7 +1,5 @@
 #include "controller_setup/screen_objects.h"
 
-#include <utility>
-
 #include "controller_setup/step_pictures.h"
 #include "platform/engine/scene.h"
 #include "platform/render/image2d.h"
@@ -15,24 +13,6 @@ void place(Scene& scene, std::string_view name, Vec3 local_position) {
 
 void set_active(Scene& scene, std::string_view name, bool active) {
   if (GameObject* o = scene.find_any(name)) o->set_active(active);
-}
-
-void set_text_color(GameObject* object, Vec4 rgba) {
-  if (!object) return;
-  if (auto* t = object->get<Text>()) t->color = rgba;
-}
-
-void set_text(GameObject* object, std::string text) {
-  if (!object) return;
-  if (auto* t = object->get<Text>()) t->text = std::move(text);
-}
-
-void show_picture(Scene& scene, std::string_view name, const std::string& picture,
-                  const std::shared_ptr<Image2D>& texture) {
-  GameObject* o = scene.find(name);
-  Image* image = o ? o->get<Image>() : nullptr;
-  if (!image) return;
-  uptilt::show_picture(*image, picture, texture);
 }
 
 void show_scene_picture(Scene& scene, std::string_view name) {

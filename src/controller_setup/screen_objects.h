@@ -4,14 +4,12 @@
 // lacks a decoration.
 
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "platform/engine/math.h"
 
 namespace uptilt {
 
-class GameObject;
 class Image2D;
 class Scene;
 
@@ -19,13 +17,6 @@ namespace controller_setup {
 
 void place(Scene& scene, std::string_view name, Vec3 local_position);
 void set_active(Scene& scene, std::string_view name, bool active);
-// The colour and the text of an object's own Text.
-void set_text_color(GameObject* object, Vec4 rgba);
-void set_text(GameObject* object, std::string text);
-// Shows a picture on the Image of `name`: the program-drawn `texture` when there is one, the
-// named shape otherwise; the name is what the console reports either way.
-void show_picture(Scene& scene, std::string_view name, const std::string& picture,
-                  const std::shared_ptr<Image2D>& texture);
 // Draws the picture the scene names on the Image of `name`, when it is a step picture.
 void show_scene_picture(Scene& scene, std::string_view name);
 // The program-drawn step picture of that name, or null for a name without one.

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/widget_edits.h"
 #include "prefs/keys.h"
 #include "settings/settingsscript.h"
 
@@ -33,8 +34,8 @@ constexpr std::string_view kSbsDependents[] = {"button_stereo", "slider_ipd",
 }  // namespace
 
 void settingsscript::refresh_option(const ToggleOption& o) {
-  set_label(o.button,
-            std::string(keys::flag_on(pref(o.key, o.default_value)) ? o.on_text : o.off_text));
+  ui::set_label(scene(), o.button,
+                std::string(keys::flag_on(pref(o.key, o.default_value)) ? o.on_text : o.off_text));
 }
 
 void settingsscript::update_motionblurbutton() {
@@ -56,12 +57,12 @@ void settingsscript::update_stereobutton() {
 void settingsscript::update_sbsbutton() {
   refresh_option(kSbs);
   const float alpha = keys::flag_on(pref(keys::sbs, keys::default_sbs)) ? 1.0f : 0.0f;
-  for (std::string_view dependent : kSbsDependents) set_alpha(dependent, alpha);
+  for (std::string_view dependent : kSbsDependents) ui::set_alpha(scene(), dependent, alpha);
 }
 
 void settingsscript::update_sbs_stretchedbutton() {
   write_pref(keys::sbs_stretched, 0);
-  set_label("button_sbs_stretched", "");
+  ui::set_label(scene(), "button_sbs_stretched", "");
 }
 
 void settingsscript::click_toggle(std::string_view buttonID) {
