@@ -32,10 +32,7 @@ float draw_rate_graph(Image2D& graph, const Image2D& background, const flight::R
       const int x = i / 2;
       const int y = rate_graph_row(i, s, scale);
       if (y < 0) continue;
-      for (int dx = 0; dx < 2; ++dx)
-        for (int dy = 0; dy < 2; ++dy)
-          if (x + dx < kExpoGraphSize && y + dy < kExpoGraphSize)
-            graph.set_pixel(x + dx, y + dy, kExpoCurveColour);
+      draw_curve_dot(graph, x, y);
     }
   }
   graph.apply();
