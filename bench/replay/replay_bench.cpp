@@ -17,12 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/components.h"
+#include "common/bench_game.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/scenes/loader.h"
 #include "prefs/keys.h"
 #include "replay/replay_service.h"
 #include "replay/share_code.h"
@@ -35,16 +33,6 @@ constexpr int kGenerated = 12;
 constexpr float kDt = 0.02f;
 constexpr int kStepsPerLap = 1500;  // 30 s
 constexpr int kCountdownSteps = 90;
-
-const SceneLoader& loader() {
-  static const ComponentRegistry registry = [] {
-    ComponentRegistry r;
-    register_components(r);
-    return r;
-  }();
-  static const SceneLoader scenes(UPTILT_BENCH_ASSET_DIR, registry);
-  return scenes;
-}
 
 // A stick as the controller backend gives it: 16-bit counts over ±1, moving smoothly; the
 // throttle (axis 2) held high, so the quad climbs to the ceiling and flies there.
@@ -71,11 +59,8 @@ struct Course {
     prefs.write(keys::keyboardinput, input_method);
     analog_ = input_method == keys::input_controller;
     prefs.write(keys::race, keys::race_running);
-    install_physics(engine);
-    register_class_operations(engine);
+    bench::set_up_as_game(engine);
     if (record) replays = replay::ReplayService::install(engine, {});
-    engine.set_scene_builder(
-        [](Engine& e, int index, std::string& why) { return loader().build(e, index, why); });
     engine.load_now(kGenerated);
     input.set_key(Key::w, true);
     input.set_joystick_connected(true);
