@@ -6,10 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
 #include "platform/input/input.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/render/image2d.h"
 #include "platform/ui/widget_edits.h"
-#include "prefs/keys.h"
 
 namespace uptilt {
 
@@ -69,8 +66,7 @@ float kontrollscript::axis(int n) const {
 void kontrollscript::start() {
   controller_setup::place(scene(), "Textlinje 1", {-190, -166, 0});
   controller_setup::place(scene(), "Textlinje 2", {-190, -254, 0});
-  for (size_t i = 0; i < bild.size(); ++i) textures_[i] = controller_setup::step_texture(bild[i]);
-  controller_setup::show_scene_picture(scene(), "Image");
+  pictures_.start(scene(), bild);
   for (int n = 1; n <= kAxisCount; ++n) labels_[n] = scene().find(label_name(n));
 }
 
@@ -105,8 +101,7 @@ void kontrollscript::ClickButton() {
   if (paus > 0) return;
   if (!engine().input().joystick_connected()) return;
   if (spaknummer < 0 || spaknummer > 3) return;  // only a step set from outside gets here
-  const size_t picture = static_cast<size_t>(spaknummer + 1);
-  if (picture < bild.size()) ui::show_picture(scene(), "Image", bild[picture], textures_[picture]);
+  pictures_.show_after_press(scene(), bild, spaknummer);
   xpos_max = 0;
   for (int n = kAxisCount; n >= 1; --n) {
     const float v = axis(n);
@@ -123,11 +118,8 @@ void kontrollscript::ClickButton() {
   // The previous choice is kept: a press without motion repeats it for this stick.
   if (objekt_max_axisnummer == 0) return;
   const std::string& s = joystick_spak_namn[static_cast<size_t>(spaknummer)];
-  PrefStore& prefs = engine().prefs();
-  prefs.write(s, objekt_max_axisnummer);
-  prefs.write(keys::invertera_key(s), objekt_xpos_invertera);
-  prefs.write(keys::multiplicera_key(s),
-              controller_setup::assigned_scale(objekt_xpos_max, kScaleFloor));
+  controller_setup::store_mapping(engine().prefs(), s, objekt_max_axisnummer, objekt_xpos_invertera,
+                                  controller_setup::assigned_scale(objekt_xpos_max, kScaleFloor));
   ui::set_text_color(labels_[objekt_max_axisnummer], kChosenGreen);
   ++spaknummer;
   if (spaknummer > 3) {

@@ -6,7 +6,6 @@
 #include "platform/engine/operation_calls.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/render/image2d.h"
 #include "platform/ui/widget_edits.h"
 #include "prefs/keys.h"
 
@@ -64,8 +63,7 @@ void kontrollscript_buttons::start() {
   controller_setup::place(scene(), "Textlinje 1", {-270, -162, 0});
   controller_setup::place(scene(), "Textlinje 2", {-270, -250, 0});
   controller_setup::place(scene(), "Textlinje 3", {-270, -206, 0});
-  for (size_t i = 0; i < bild.size(); ++i) textures_[i] = controller_setup::step_texture(bild[i]);
-  controller_setup::show_scene_picture(scene(), "Image");
+  pictures_.start(scene(), bild);
   for (int n = 1; n <= kAxisCount; ++n) bars_[n] = scene().find(bar_name(n));
   was_connected_ = engine().input().joystick_connected();
 }
@@ -121,8 +119,7 @@ void kontrollscript_buttons::ClickButton(std::string_view buttonID) {
   // With no controller every axis reads 0: an assignment now would store a plug event.
   if (spaknummer >= 0 && !engine().input().joystick_connected()) return;
   if (spaknummer == 0) controller_setup::set_active(scene(), "Button_cancel", false);
-  const size_t picture = static_cast<size_t>(spaknummer + 1);
-  if (picture < bild.size()) ui::show_picture(scene(), "Image", bild[picture], textures_[picture]);
+  pictures_.show_after_press(scene(), bild, spaknummer);
   objekt_max_axisnummer = 0;
   if (spaknummer == -1) {
     spaknummer = 0;
@@ -172,10 +169,8 @@ void kontrollscript_buttons::store_assignment() {
   const size_t stick = static_cast<size_t>(spaknummer);
   const std::string& s = joystick_spak_namn[stick];
   PrefStore& prefs = engine().prefs();
-  prefs.write(s, n);
-  prefs.write(keys::invertera_key(s), objekt_xpos_invertera);
   const int32_t m = controller_setup::assigned_scale(objekt_xpos_max, kScaleFloor);
-  prefs.write(keys::multiplicera_key(s), m);
+  controller_setup::store_mapping(prefs, s, n, objekt_xpos_invertera, m);
   prefs.write(keys::trim_key(s), controller_setup::assigned_trim(grundxpos[n], m, spaknummer == 0,
                                                                  objekt_xpos_invertera == 1));
   if (GameObject* bar = bars_[n]) {
