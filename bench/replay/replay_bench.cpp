@@ -90,20 +90,17 @@ void BM_GeneratedCourseStep(benchmark::State& state) {
 void BM_GeneratedCourseStepRecorded(benchmark::State& state) {
   step_benchmark(state, true);
 }
-BENCHMARK(BM_GeneratedCourseStep)
-    ->Arg(keys::input_keyboard)
-    ->Arg(keys::input_controller)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20000)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_GeneratedCourseStepRecorded)
-    ->Arg(keys::input_keyboard)
-    ->Arg(keys::input_controller)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20000)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+// Both pilots; the plain and the recorded step run alike, so that their medians compare.
+void step_args(benchmark::internal::Benchmark* b) {
+  b->Arg(keys::input_keyboard)
+      ->Arg(keys::input_controller)
+      ->Unit(benchmark::kMicrosecond)
+      ->Iterations(20000)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly();
+}
+BENCHMARK(BM_GeneratedCourseStep)->Apply(step_args);
+BENCHMARK(BM_GeneratedCourseStepRecorded)->Apply(step_args);
 
 // A race recording of `laps` laps as the recorder takes it, marked finished at its end.
 replay::Recording race(int laps, int32_t input_method) {
@@ -147,14 +144,16 @@ void BM_DecodeCode(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(replay::decode_share_code(code, out, error));
   if (!error.empty()) state.SkipWithError(error.c_str());
 }
-#define CODE_ARGS                         \
-  Args({1, keys::input_keyboard})         \
-      ->Args({3, keys::input_keyboard})   \
-      ->Args({1, keys::input_controller}) \
-      ->Args({3, keys::input_controller}) \
-      ->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_EncodeCode)->CODE_ARGS;
-BENCHMARK(BM_DecodeCode)->CODE_ARGS;
+// Laps and pilot.
+void code_args(benchmark::internal::Benchmark* b) {
+  b->Args({1, keys::input_keyboard})
+      ->Args({3, keys::input_keyboard})
+      ->Args({1, keys::input_controller})
+      ->Args({3, keys::input_controller})
+      ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_EncodeCode)->Apply(code_args);
+BENCHMARK(BM_DecodeCode)->Apply(code_args);
 
 class Summary final : public benchmark::ConsoleReporter {
  public:
