@@ -50,12 +50,7 @@ int expo_graph_row(int i, float e, float s) {
 
 void draw_expo_graph(Image2D& graph, const Image2D& background, float e, float s) {
   graph.copy_from(background);
-  for (int i = 0; i < kExpoGraphSamples; ++i) {
-    const int x = i / 2;
-    const int y = expo_graph_row(i, e, s);
-    if (y < 0) continue;
-    draw_curve_dot(graph, x, y);
-  }
+  draw_curve(graph, [e, s](int i) { return expo_graph_row(i, e, s); });
   graph.apply();
 }
 
