@@ -11,15 +11,15 @@
 namespace uptilt {
 
 using controller_setup::kAxisCount;
+using controller_setup::kCountdownFrames;
+using controller_setup::kMotionToQualify;
 
 namespace {
 
 constexpr int kFirstValuesFrame = 22;
 constexpr int kGatherFromFrame = 23;
-constexpr int kCountdownFrames = 60;
 constexpr int kMenuScene = 0;
 constexpr int32_t kScaleFloor = 50;
-constexpr float kMotionToQualify = 0.2f;
 constexpr float kGreyUnlit = 0.25882354f;  // 66/255
 constexpr Vec4 kChosenGreen{0.17254902f, 0.3882353f, 0.17254902f, 1};
 

@@ -12,15 +12,15 @@
 namespace uptilt {
 
 using controller_setup::kAxisCount;
+using controller_setup::kCountdownFrames;
+using controller_setup::kMotionToQualify;
 
 namespace {
 
 constexpr int kRestCaptureFrame = 19;
 constexpr int kGatherFromFrame = 20;
-constexpr int kCountdownFrames = 60;
 constexpr int kCalibrationScene = 3;
 constexpr int32_t kScaleFloor = 20;
-constexpr float kMotionToQualify = 0.2f;
 constexpr Vec4 kAssignedGreen{0.21568628f, 0.60784316f, 0.21568628f, 1};
 
 std::string bar_name(int n) {
