@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/app/components.h"
+#include "common/bench_game.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
@@ -33,16 +33,6 @@ constexpr int kScene = 12;
 constexpr int kSeeds = 1000;
 constexpr const char* kFile = UPTILT_BENCH_ASSET_DIR "/scenes/12_generated.json";
 constexpr const char* kGenerator = "Course generator";
-
-const SceneLoader& loader() {
-  static const ComponentRegistry registry = [] {
-    ComponentRegistry r;
-    register_components(r);
-    return r;
-  }();
-  static const SceneLoader scenes(UPTILT_BENCH_ASSET_DIR, registry);
-  return scenes;
-}
 
 // Scene 12's text with the generator's object inactive, so its run waits for a test to switch
 // it on.
@@ -66,16 +56,11 @@ struct Game {
   std::string error;
 
   explicit Game(bool with_course) {
-    install_physics(engine);
-    register_class_operations(engine);
-    if (with_course) {
-      engine.set_scene_builder(
-          [](Engine& e, int index, std::string& why) { return loader().build(e, index, why); });
-    } else {
+    bench::set_up_as_game(engine);
+    if (!with_course)
       engine.set_scene_builder([](Engine& e, int index, std::string& why) {
-        return loader().build_from_text(e, index, scene_without_course(), kFile, why);
+        return bench::scene_loader().build_from_text(e, index, scene_without_course(), kFile, why);
       });
-    }
   }
   bool load(int seed) {
     prefs.write(keys::random_seed, keys::default_random_seed + seed);

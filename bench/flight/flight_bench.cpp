@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "../window/alloc_counter.h"
+#include "common/bench_game.h"
 #include "flight/addforce.h"
-#include "platform/app/components.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -35,7 +35,6 @@
 #include "platform/physics/terrain.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scenes/json_fields.h"
-#include "platform/scenes/loader.h"
 #include "prefs/keys.h"
 
 namespace {
@@ -59,18 +58,6 @@ btTransform to_bt(Quat q, Vec3 p) {
   return btTransform(btQuaternion(q.x, q.y, q.z, q.w), to_bt(p));
 }
 
-// Every component registered, reading the source tree's assets; prefabs are cached after the
-// first load, as in the game.
-const SceneLoader& loader() {
-  static const ComponentRegistry registry = [] {
-    ComponentRegistry r;
-    register_components(r);
-    return r;
-  }();
-  static const SceneLoader scenes(UPTILT_BENCH_ASSET_DIR, registry);
-  return scenes;
-}
-
 // The game as main() sets it up, with the settings of a keyboard pilot in acro mode.
 struct Meadow {
   PrefStore prefs;
@@ -81,10 +68,7 @@ struct Meadow {
   Meadow() {
     prefs.write(keys::keyboardinput, keys::input_keyboard);
     prefs.write(keys::stabilizer, keys::stabilizer_acro);
-    install_physics(engine);
-    register_class_operations(engine);
-    engine.set_scene_builder(
-        [](Engine& e, int index, std::string& why) { return loader().build(e, index, why); });
+    bench::set_up_as_game(engine);
   }
   bool load() { return engine.load_now(kMeadow, &error); }
   // Loaded, the quad lifted and the sticks held; false with `error` when the load failed.

@@ -17,12 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/components.h"
+#include "common/bench_game.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/scenes/loader.h"
 #include "prefs/keys.h"
 #include "replay/replay_service.h"
 #include "replay/share_code.h"
@@ -35,16 +33,6 @@ constexpr int kGenerated = 12;
 constexpr float kDt = 0.02f;
 constexpr int kStepsPerLap = 1500;  // 30 s
 constexpr int kCountdownSteps = 90;
-
-const SceneLoader& loader() {
-  static const ComponentRegistry registry = [] {
-    ComponentRegistry r;
-    register_components(r);
-    return r;
-  }();
-  static const SceneLoader scenes(UPTILT_BENCH_ASSET_DIR, registry);
-  return scenes;
-}
 
 // A stick as the controller backend gives it: 16-bit counts over ±1, moving smoothly; the
 // throttle (axis 2) held high, so the quad climbs to the ceiling and flies there.
@@ -71,11 +59,8 @@ struct Course {
     prefs.write(keys::keyboardinput, input_method);
     analog_ = input_method == keys::input_controller;
     prefs.write(keys::race, keys::race_running);
-    install_physics(engine);
-    register_class_operations(engine);
+    bench::set_up_as_game(engine);
     if (record) replays = replay::ReplayService::install(engine, {});
-    engine.set_scene_builder(
-        [](Engine& e, int index, std::string& why) { return loader().build(e, index, why); });
     engine.load_now(kGenerated);
     input.set_key(Key::w, true);
     input.set_joystick_connected(true);
@@ -105,20 +90,17 @@ void BM_GeneratedCourseStep(benchmark::State& state) {
 void BM_GeneratedCourseStepRecorded(benchmark::State& state) {
   step_benchmark(state, true);
 }
-BENCHMARK(BM_GeneratedCourseStep)
-    ->Arg(keys::input_keyboard)
-    ->Arg(keys::input_controller)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20000)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_GeneratedCourseStepRecorded)
-    ->Arg(keys::input_keyboard)
-    ->Arg(keys::input_controller)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20000)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+// Both pilots; the plain and the recorded step run alike, so that their medians compare.
+void step_args(benchmark::internal::Benchmark* b) {
+  b->Arg(keys::input_keyboard)
+      ->Arg(keys::input_controller)
+      ->Unit(benchmark::kMicrosecond)
+      ->Iterations(20000)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly();
+}
+BENCHMARK(BM_GeneratedCourseStep)->Apply(step_args);
+BENCHMARK(BM_GeneratedCourseStepRecorded)->Apply(step_args);
 
 // A race recording of `laps` laps as the recorder takes it, marked finished at its end.
 replay::Recording race(int laps, int32_t input_method) {
@@ -162,14 +144,16 @@ void BM_DecodeCode(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(replay::decode_share_code(code, out, error));
   if (!error.empty()) state.SkipWithError(error.c_str());
 }
-#define CODE_ARGS                         \
-  Args({1, keys::input_keyboard})         \
-      ->Args({3, keys::input_keyboard})   \
-      ->Args({1, keys::input_controller}) \
-      ->Args({3, keys::input_controller}) \
-      ->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_EncodeCode)->CODE_ARGS;
-BENCHMARK(BM_DecodeCode)->CODE_ARGS;
+// Laps and pilot.
+void code_args(benchmark::internal::Benchmark* b) {
+  b->Args({1, keys::input_keyboard})
+      ->Args({3, keys::input_keyboard})
+      ->Args({1, keys::input_controller})
+      ->Args({3, keys::input_controller})
+      ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_EncodeCode)->Apply(code_args);
+BENCHMARK(BM_DecodeCode)->Apply(code_args);
 
 class Summary final : public benchmark::ConsoleReporter {
  public:

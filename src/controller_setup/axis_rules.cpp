@@ -28,7 +28,7 @@ SignCorrected sign_corrected(float value, float rest) {
 }
 
 bool axis_lit(float value, float motion) {
-  return value > 0.9f || (value < -0.9f && motion > 0.2f);
+  return value > 0.9f || (value < -0.9f && motion > kMotionToQualify);
 }
 
 int32_t truncate_to_int(float v) {

@@ -45,6 +45,11 @@ int32_t truncate_to_int(float v);
 // The axis a bar identifier names: its decimal number 1 … 20, else 0.
 int parse_axis_id(std::string_view id);
 
+// Gathered motion above this qualifies an axis for a press, and lets an axis low at −1 light.
+inline constexpr float kMotionToQualify = 0.2f;
+// Frames between the fourth stick's press and the next scene.
+inline constexpr int kCountdownFrames = 60;
+
 // The grey levels of the bar labels.
 inline constexpr float kGreyLit = 0.87058824f;  // 222/255
 inline constexpr float kGreyDim = 0.43529412f;  // 111/255

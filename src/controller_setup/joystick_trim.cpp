@@ -8,6 +8,7 @@
 #include "flight/stick_input.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
+#include "platform/engine/operation_calls.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/controls.h"
@@ -65,23 +66,12 @@ void joystick_trim::inspect(Inspector& in) {
 
 bool joystick_trim::invoke(std::string_view operation, std::span<const std::string> args,
                            std::string& error) {
-  if (operation == "ClickButton") {
-    if (args.size() != 1) {
-      error = "joystick_trim.ClickButton takes one identifier";
-      return false;
-    }
-    ClickButton(args[0]);
-    return true;
-  }
-  if (operation == "initsliders") {
-    if (!args.empty()) {
-      error = "joystick_trim.initsliders takes no arguments";
-      return false;
-    }
-    initsliders();
-    return true;
-  }
-  return Component::invoke(operation, args, error);
+  if (operation == "ClickButton")
+    return click_with_identifier(*this, &joystick_trim::ClickButton, args, error);
+  static constexpr std::array<NamedAction<joystick_trim>, 1> kActions = {{
+      {"initsliders", &joystick_trim::initsliders},
+  }};
+  return invoke_action(*this, kActions, operation, args, error);
 }
 
 void joystick_trim::start() {

@@ -6,22 +6,20 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
 #include "platform/input/input.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/render/image2d.h"
-#include "prefs/keys.h"
+#include "platform/ui/widget_edits.h"
 
 namespace uptilt {
 
 using controller_setup::kAxisCount;
+using controller_setup::kCountdownFrames;
+using controller_setup::kMotionToQualify;
 
 namespace {
 
 constexpr int kFirstValuesFrame = 22;
 constexpr int kGatherFromFrame = 23;
-constexpr int kCountdownFrames = 60;
 constexpr int kMenuScene = 0;
 constexpr int32_t kScaleFloor = 50;
-constexpr float kMotionToQualify = 0.2f;
 constexpr float kGreyUnlit = 0.25882354f;  // 66/255
 constexpr Vec4 kChosenGreen{0.17254902f, 0.3882353f, 0.17254902f, 1};
 
@@ -68,8 +66,7 @@ float kontrollscript::axis(int n) const {
 void kontrollscript::start() {
   controller_setup::place(scene(), "Textlinje 1", {-190, -166, 0});
   controller_setup::place(scene(), "Textlinje 2", {-190, -254, 0});
-  for (size_t i = 0; i < bild.size(); ++i) textures_[i] = controller_setup::step_texture(bild[i]);
-  controller_setup::show_scene_picture(scene(), "Image");
+  pictures_.start(scene(), bild);
   for (int n = 1; n <= kAxisCount; ++n) labels_[n] = scene().find(label_name(n));
 }
 
@@ -90,7 +87,7 @@ void kontrollscript::update() {
       if (n != objekt_max_axisnummer) {
         const float g =
             controller_setup::axis_lit(v, dx[n]) ? controller_setup::kGreyDim : kGreyUnlit;
-        controller_setup::set_text_color(label, {g, g, g, 1});
+        ui::set_text_color(label, {g, g, g, 1});
       }
     }
   }
@@ -104,9 +101,7 @@ void kontrollscript::ClickButton() {
   if (paus > 0) return;
   if (!engine().input().joystick_connected()) return;
   if (spaknummer < 0 || spaknummer > 3) return;  // only a step set from outside gets here
-  const size_t picture = static_cast<size_t>(spaknummer + 1);
-  if (picture < bild.size())
-    controller_setup::show_picture(scene(), "Image", bild[picture], textures_[picture]);
+  pictures_.show_after_press(scene(), bild, spaknummer);
   xpos_max = 0;
   for (int n = kAxisCount; n >= 1; --n) {
     const float v = axis(n);
@@ -123,12 +118,9 @@ void kontrollscript::ClickButton() {
   // The previous choice is kept: a press without motion repeats it for this stick.
   if (objekt_max_axisnummer == 0) return;
   const std::string& s = joystick_spak_namn[static_cast<size_t>(spaknummer)];
-  PrefStore& prefs = engine().prefs();
-  prefs.write(s, objekt_max_axisnummer);
-  prefs.write(keys::invertera_key(s), objekt_xpos_invertera);
-  prefs.write(keys::multiplicera_key(s),
-              controller_setup::assigned_scale(objekt_xpos_max, kScaleFloor));
-  controller_setup::set_text_color(labels_[objekt_max_axisnummer], kChosenGreen);
+  controller_setup::store_mapping(engine().prefs(), s, objekt_max_axisnummer, objekt_xpos_invertera,
+                                  controller_setup::assigned_scale(objekt_xpos_max, kScaleFloor));
+  ui::set_text_color(labels_[objekt_max_axisnummer], kChosenGreen);
   ++spaknummer;
   if (spaknummer > 3) {
     controller_setup::set_active(scene(), "Button", false);

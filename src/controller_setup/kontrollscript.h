@@ -9,18 +9,17 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "controller_setup/axis_rules.h"
+#include "controller_setup/screen_objects.h"
 #include "platform/engine/component.h"
 
 namespace uptilt {
 
 class GameObject;
-class Image2D;
 
 class kontrollscript final : public Component {
   UPTILT_COMPONENT(kontrollscript)
@@ -54,7 +53,7 @@ class kontrollscript final : public Component {
  private:
   float axis(int n) const;
 
-  std::array<std::shared_ptr<Image2D>, 5> textures_;
+  controller_setup::StepImages pictures_;
   std::array<GameObject*, kSlots> labels_{};  // "Text" + n, found at set-up
 };
 

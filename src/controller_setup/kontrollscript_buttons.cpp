@@ -3,23 +3,24 @@
 #include "controller_setup/screen_objects.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
+#include "platform/engine/operation_calls.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/render/image2d.h"
+#include "platform/ui/widget_edits.h"
 #include "prefs/keys.h"
 
 namespace uptilt {
 
 using controller_setup::kAxisCount;
+using controller_setup::kCountdownFrames;
+using controller_setup::kMotionToQualify;
 
 namespace {
 
 constexpr int kRestCaptureFrame = 19;
 constexpr int kGatherFromFrame = 20;
-constexpr int kCountdownFrames = 60;
 constexpr int kCalibrationScene = 3;
 constexpr int32_t kScaleFloor = 20;
-constexpr float kMotionToQualify = 0.2f;
 constexpr Vec4 kAssignedGreen{0.21568628f, 0.60784316f, 0.21568628f, 1};
 
 std::string bar_name(int n) {
@@ -49,14 +50,8 @@ void kontrollscript_buttons::inspect(Inspector& in) {
 
 bool kontrollscript_buttons::invoke(std::string_view operation, std::span<const std::string> args,
                                     std::string& error) {
-  if (operation == "ClickButton") {
-    if (args.size() != 1) {
-      error = "kontrollscript_buttons.ClickButton takes one identifier";
-      return false;
-    }
-    ClickButton(args[0]);
-    return true;
-  }
+  if (operation == "ClickButton")
+    return click_with_identifier(*this, &kontrollscript_buttons::ClickButton, args, error);
   return Component::invoke(operation, args, error);
 }
 
@@ -68,8 +63,7 @@ void kontrollscript_buttons::start() {
   controller_setup::place(scene(), "Textlinje 1", {-270, -162, 0});
   controller_setup::place(scene(), "Textlinje 2", {-270, -250, 0});
   controller_setup::place(scene(), "Textlinje 3", {-270, -206, 0});
-  for (size_t i = 0; i < bild.size(); ++i) textures_[i] = controller_setup::step_texture(bild[i]);
-  controller_setup::show_scene_picture(scene(), "Image");
+  pictures_.start(scene(), bild);
   for (int n = 1; n <= kAxisCount; ++n) bars_[n] = scene().find(bar_name(n));
   was_connected_ = engine().input().joystick_connected();
 }
@@ -106,7 +100,7 @@ void kontrollscript_buttons::update() {
       if (n != objekt_max_axisnummer) {
         const float g = controller_setup::axis_lit(v, dx[n]) ? controller_setup::kGreyLit
                                                              : controller_setup::kGreyDim;
-        controller_setup::set_text_color(bar->child("Text"), {g, g, g, 1});
+        ui::set_text_color(bar->child("Text"), {g, g, g, 1});
       }
     }
   }
@@ -125,9 +119,7 @@ void kontrollscript_buttons::ClickButton(std::string_view buttonID) {
   // With no controller every axis reads 0: an assignment now would store a plug event.
   if (spaknummer >= 0 && !engine().input().joystick_connected()) return;
   if (spaknummer == 0) controller_setup::set_active(scene(), "Button_cancel", false);
-  const size_t picture = static_cast<size_t>(spaknummer + 1);
-  if (picture < bild.size())
-    controller_setup::show_picture(scene(), "Image", bild[picture], textures_[picture]);
+  pictures_.show_after_press(scene(), bild, spaknummer);
   objekt_max_axisnummer = 0;
   if (spaknummer == -1) {
     spaknummer = 0;
@@ -177,16 +169,14 @@ void kontrollscript_buttons::store_assignment() {
   const size_t stick = static_cast<size_t>(spaknummer);
   const std::string& s = joystick_spak_namn[stick];
   PrefStore& prefs = engine().prefs();
-  prefs.write(s, n);
-  prefs.write(keys::invertera_key(s), objekt_xpos_invertera);
   const int32_t m = controller_setup::assigned_scale(objekt_xpos_max, kScaleFloor);
-  prefs.write(keys::multiplicera_key(s), m);
+  controller_setup::store_mapping(prefs, s, n, objekt_xpos_invertera, m);
   prefs.write(keys::trim_key(s), controller_setup::assigned_trim(grundxpos[n], m, spaknummer == 0,
                                                                  objekt_xpos_invertera == 1));
   if (GameObject* bar = bars_[n]) {
     GameObject* label = bar->child("Text");
-    controller_setup::set_text_color(label, kAssignedGreen);
-    controller_setup::set_text(label, buttontext[stick]);
+    ui::set_text_color(label, kAssignedGreen);
+    ui::set_text(label, buttontext[stick]);
   }
   ++spaknummer;
   if (spaknummer > 3) {

@@ -12,18 +12,17 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "controller_setup/axis_rules.h"
+#include "controller_setup/screen_objects.h"
 #include "platform/engine/component.h"
 
 namespace uptilt {
 
 class GameObject;
-class Image2D;
 
 class kontrollscript_buttons final : public Component {
   UPTILT_COMPONENT(kontrollscript_buttons)
@@ -69,7 +68,7 @@ class kontrollscript_buttons final : public Component {
   void follow_connection();
 
   bool was_connected_ = false;
-  std::array<std::shared_ptr<Image2D>, 5> textures_;
+  controller_setup::StepImages pictures_;
   std::array<GameObject*, kSlots> bars_{};  // "Button " + n, found at set-up
 };
 

@@ -1,10 +1,10 @@
 #include "controller_setup/slider_readout.h"
 
 #include "controller_setup/axis_rules.h"
-#include "controller_setup/screen_objects.h"
 #include "platform/engine/inspector.h"
 #include "platform/engine/object.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/widget_edits.h"
 
 namespace uptilt {
 
@@ -16,7 +16,7 @@ void slider_readout::update() {
   if (written_ && v == shown_) return;
   shown_ = v;
   written_ = true;
-  controller_setup::set_text(object().child("Slidertext"), label + ": " + std::to_string(v));
+  ui::set_text(object().child("Slidertext"), label + ": " + std::to_string(v));
 }
 
 void slider_readout::inspect(Inspector& in) {

@@ -1,17 +1,13 @@
 #include "hud/GUImanager.h"
 
 #include <array>
-#include <functional>
-#include <utility>
 
 #include "flight/addforce.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
+#include "platform/engine/operation_calls.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/camera.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/graphics.h"
 #include "prefs/keys.h"
 
 namespace uptilt {
@@ -47,14 +43,8 @@ void GUImanager::ClickButton(std::string_view buttonID) {
 
 bool GUImanager::invoke(std::string_view operation, std::span<const std::string> args,
                         std::string& error) {
-  if (operation == "ClickButton") {
-    if (args.size() != 1) {
-      error = "GUImanager.ClickButton takes one identifier";
-      return false;
-    }
-    ClickButton(args[0]);
-    return true;
-  }
+  if (operation == "ClickButton")
+    return click_with_identifier(*this, &GUImanager::ClickButton, args, error);
   if (operation == "entered_seed_value") {
     if (args.size() > 1) {
       error = "GUImanager.entered_seed_value takes the field's text or nothing";
@@ -66,8 +56,7 @@ bool GUImanager::invoke(std::string_view operation, std::span<const std::string>
       apply_seed_text(args[0]);
     return true;
   }
-  using Action = void (GUImanager::*)();
-  static constexpr std::array<std::pair<std::string_view, Action>, 12> kActions = {{
+  static constexpr std::array<NamedAction<GUImanager>, 12> kActions = {{
       {"Setcamera", &GUImanager::Setcamera},
       {"Setbutton", &GUImanager::Setbutton},
       {"Setbuttonrates", &GUImanager::Setbuttonrates},
@@ -81,36 +70,11 @@ bool GUImanager::invoke(std::string_view operation, std::span<const std::string>
       {"resetta", &GUImanager::resetta},
       {"quitta", &GUImanager::quitta},
   }};
-  for (const auto& [name, action] : kActions) {
-    if (name != operation) continue;
-    if (!args.empty()) {
-      error = "GUImanager." + std::string(operation) + " takes no arguments";
-      return false;
-    }
-    std::invoke(action, this);
-    return true;
-  }
-  return Component::invoke(operation, args, error);
+  return invoke_action(*this, kActions, operation, args, error);
 }
 
 GameObject* GUImanager::find(std::string_view name) const {
   return scene().find(name);
-}
-
-void GUImanager::set_label(std::string_view button, std::string text) const {
-  if (GameObject* b = find(button))
-    if (GameObject* label = b->child("Text"))
-      if (auto* t = label->get<Text>()) t->text = std::move(text);
-}
-
-void GUImanager::set_tint(std::string_view button, Vec4 rgba) const {
-  if (GameObject* b = find(button))
-    if (auto* image = b->get<Image>()) image->color = rgba;
-}
-
-void GUImanager::set_alpha(std::string_view group, float alpha) const {
-  if (GameObject* g = find(group))
-    if (auto* cg = g->get<CanvasGroup>()) cg->alpha = alpha;
 }
 
 void GUImanager::set_armed3d(float value) const {

@@ -82,9 +82,6 @@ class GUImanager final : public Component {
 
   // Scene helpers; each does nothing when the object or the part it needs is missing.
   GameObject* find(std::string_view name) const;
-  void set_label(std::string_view button, std::string text) const;
-  void set_tint(std::string_view button, Vec4 rgba) const;
-  void set_alpha(std::string_view group, float alpha) const;
   void set_armed3d(float value) const;
   int32_t pref(std::string_view key, int32_t default_value) const;
   void write_pref(std::string_view key, int32_t value) const;

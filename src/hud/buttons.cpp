@@ -6,9 +6,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/graphics.h"
+#include "platform/ui/widget_edits.h"
 #include "prefs/keys.h"
 
 namespace uptilt {
@@ -92,7 +91,7 @@ void GUImanager::start() {
   Setbuttonlaps();
 
   paus = false;
-  set_alpha("Canvas", canvasalpha);
+  ui::set_alpha(scene(), "Canvas", canvasalpha);
 }
 
 void GUImanager::Setcamera() {
@@ -127,24 +126,25 @@ void GUImanager::Setbutton() {
   }
   if (mode < 0 || mode > keys::stabilizer_3d) return;
   const FlightModeLook& look = kFlightModes[mode];
-  set_label("stabilizertoggle", look.label);
-  set_tint("stabilizertoggle", look.tint);
+  ui::set_label(scene(), "stabilizertoggle", look.label);
+  ui::set_tint(scene(), "stabilizertoggle", look.tint);
   set_armed3d(look.armed3d);
 }
 
 void GUImanager::Setbuttonrates() {
   if (pref(keys::rates, keys::default_rates) != keys::rates_low) {
-    set_label("ratestoggle", "High rates are on");
-    set_tint("ratestoggle", kSlate);
+    ui::set_label(scene(), "ratestoggle", "High rates are on");
+    ui::set_tint(scene(), "ratestoggle", kSlate);
   } else {
-    set_label("ratestoggle", "Low rates are on");
-    set_tint("ratestoggle", kGreen);
+    ui::set_label(scene(), "ratestoggle", "Low rates are on");
+    ui::set_tint(scene(), "ratestoggle", kGreen);
   }
 }
 
 void GUImanager::Setbuttonlaps() {
   const int32_t laps = pref(keys::laps, keys::default_laps);
-  set_label("lapsbutton", laps == 1 ? std::string("1 lap") : std::to_string(laps) + " laps");
+  ui::set_label(scene(), "lapsbutton",
+                laps == 1 ? std::string("1 lap") : std::to_string(laps) + " laps");
 }
 
 void GUImanager::togglestabilizer() {
@@ -172,10 +172,9 @@ void GUImanager::togglerace() {
   if (pref(keys::race, keys::default_race) != keys::race_none) {
     // The flight model finishes the abort on its next step.
     write_pref(keys::race, keys::race_abort);
-    if (GameObject* timer = find("Timer"))
-      if (auto* t = timer->get<Text>()) t->text.clear();
+    ui::set_text(find("Timer"), "");
     for (const char* lamp : {"Lampa 1", "Lampa 2", "Lampa 3", "Lampa 4", "Lampa 5"})
-      set_alpha(lamp, 0);
+      ui::set_alpha(scene(), lamp, 0);
     return;
   }
   // A race always starts in a fresh scene, in FPV view.
@@ -189,11 +188,11 @@ void GUImanager::pausa() {
   paus = !paus;
   if (paus) {
     engine().display().cursor_visible = true;
-    set_label("Pausbutton", "Resume");
+    ui::set_label(scene(), "Pausbutton", "Resume");
     engine().time().set_time_scale(0);
     engine().set_listener_volume(0);
   } else {
-    set_label("Pausbutton", "Pause");
+    ui::set_label(scene(), "Pausbutton", "Pause");
     engine().time().set_time_scale(1);
     engine().set_listener_volume(stored_volume());
   }

@@ -1,14 +1,13 @@
 #include "menu/menu_guimanagerscript.h"
 
 #include <array>
-#include <functional>
 #include <utility>
 
 #include "menu/menu_pictures.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
+#include "platform/engine/operation_calls.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "prefs/keys.h"
@@ -138,14 +137,8 @@ void menu_guimanagerscript::step_scenery_load() {
 
 bool menu_guimanagerscript::invoke(std::string_view operation, std::span<const std::string> args,
                                    std::string& error) {
-  if (operation == "ClickButton") {
-    if (args.size() != 1) {
-      error = "menu_guimanagerscript.ClickButton takes one identifier";
-      return false;
-    }
-    ClickButton(args[0]);
-    return true;
-  }
+  if (operation == "ClickButton")
+    return click_with_identifier(*this, &menu_guimanagerscript::ClickButton, args, error);
   if (operation == "setvolume") {
     // The slider passes its new value; the slider itself is the source either way.
     if (args.size() > 1) {
@@ -155,8 +148,7 @@ bool menu_guimanagerscript::invoke(std::string_view operation, std::span<const s
     setvolume();
     return true;
   }
-  using Action = void (menu_guimanagerscript::*)();
-  static constexpr std::array<std::pair<std::string_view, Action>, 6> kActions = {{
+  static constexpr std::array<NamedAction<menu_guimanagerscript>, 6> kActions = {{
       {"update_inputbutton", &menu_guimanagerscript::update_inputbutton},
       {"update_mode_touch_button", &menu_guimanagerscript::update_mode_touch_button},
       {"update_throttlezerobutton", &menu_guimanagerscript::update_throttlezerobutton},
@@ -164,16 +156,7 @@ bool menu_guimanagerscript::invoke(std::string_view operation, std::span<const s
       {"update_qualitybuttons", &menu_guimanagerscript::update_qualitybuttons},
       {"updateresolutionbutton", &menu_guimanagerscript::updateresolutionbutton},
   }};
-  for (const auto& [name, action] : kActions) {
-    if (name != operation) continue;
-    if (!args.empty()) {
-      error = "menu_guimanagerscript." + std::string(operation) + " takes no arguments";
-      return false;
-    }
-    std::invoke(action, this);
-    return true;
-  }
-  return Component::invoke(operation, args, error);
+  return invoke_action(*this, kActions, operation, args, error);
 }
 
 std::shared_ptr<Image2D> menu_guimanagerscript::picture(const std::string& name) {
@@ -203,22 +186,6 @@ void menu_guimanagerscript::attach_pictures() {
 
 GameObject* menu_guimanagerscript::find(std::string_view name) const {
   return scene().find(name);
-}
-
-void menu_guimanagerscript::set_label(std::string_view button, std::string text) const {
-  if (GameObject* b = find(button))
-    if (GameObject* label = b->child("Text"))
-      if (auto* t = label->get<Text>()) t->text = std::move(text);
-}
-
-void menu_guimanagerscript::set_tint(std::string_view button, Vec4 rgba) const {
-  if (GameObject* b = find(button))
-    if (auto* image = b->get<Image>()) image->color = rgba;
-}
-
-void menu_guimanagerscript::set_alpha(std::string_view group, float alpha) const {
-  if (GameObject* g = find(group))
-    if (auto* cg = g->get<CanvasGroup>()) cg->alpha = alpha;
 }
 
 int32_t menu_guimanagerscript::pref(std::string_view key, int32_t default_value) const {

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/widget_edits.h"
 #include "prefs/keys.h"
 
 namespace uptilt {
@@ -69,7 +70,8 @@ void menu_guimanagerscript::update() {
       write_pref(keys::resolutiony, d.height);
     }
     if (pref(keys::resolution, keys::default_resolution) == 0)
-      set_label("button_resolution", d.width == pref(keys::resolutionx, d.width) ? "High" : "Low");
+      ui::set_label(scene(), "button_resolution",
+                    d.width == pref(keys::resolutionx, d.width) ? "High" : "Low");
   }
   if (counter == kApplyFrame && pref(keys::resolution, keys::default_resolution) != 0)
     updateresolutionbutton();
@@ -90,37 +92,37 @@ void menu_guimanagerscript::update_inputbutton() {
   };
   if (keyb_input < 0 || keyb_input > 2) return;
   const Look& look = kLooks[keyb_input];
-  set_label("button_inputselect", look.label);
-  for (const char* b : kControllerOnly) set_alpha(b, look.controller_alpha);
-  set_alpha("button_mode_touch", look.touch_alpha);
+  ui::set_label(scene(), "button_inputselect", look.label);
+  for (const char* b : kControllerOnly) ui::set_alpha(scene(), b, look.controller_alpha);
+  ui::set_alpha(scene(), "button_mode_touch", look.touch_alpha);
 }
 
 void menu_guimanagerscript::update_mode_touch_button() {
   mode_touch = pref(keys::mode_touch, keys::default_mode_touch);
-  set_label("button_mode_touch", "Touch\r\nMode " + std::to_string(mode_touch));
+  ui::set_label(scene(), "button_mode_touch", "Touch\r\nMode " + std::to_string(mode_touch));
 }
 
 void menu_guimanagerscript::update_throttlezerobutton() {
   throttle_zero = pref(keys::throttlezero, keys::default_throttlezero);
   if (throttle_zero == 1) {
-    set_label("button_throttlezeroselect", "Throttle\r\nzero at\r\nbottom");
-    set_tint("button_throttlezeroselect", kSlate);
+    ui::set_label(scene(), "button_throttlezeroselect", "Throttle\r\nzero at\r\nbottom");
+    ui::set_tint(scene(), "button_throttlezeroselect", kSlate);
   } else {
-    set_label("button_throttlezeroselect", "Throttle\r\nzero at\r\ncenter");
-    set_tint("button_throttlezeroselect", kRust);
+    ui::set_label(scene(), "button_throttlezeroselect", "Throttle\r\nzero at\r\ncenter");
+    ui::set_tint(scene(), "button_throttlezeroselect", kRust);
   }
 }
 
 void menu_guimanagerscript::update_deadzonebutton() {
   const int32_t d = pref(keys::deadzone, keys::default_deadzone);
   if (d < 0 || d > 3) return;
-  set_label("button_deadzone", kDeadZones[d].label);
-  set_tint("button_deadzone", kDeadZones[d].tint);
+  ui::set_label(scene(), "button_deadzone", kDeadZones[d].label);
+  ui::set_tint(scene(), "button_deadzone", kDeadZones[d].tint);
 }
 
 void menu_guimanagerscript::update_qualitybuttons() {
-  for (int i = 0; i <= 5; ++i) set_alpha("button_quality" + std::to_string(i), 0.4f);
-  set_alpha("button_quality" + std::to_string(kvalitet), 1);
+  for (int i = 0; i <= 5; ++i) ui::set_alpha(scene(), "button_quality" + std::to_string(i), 0.4f);
+  ui::set_alpha(scene(), "button_quality" + std::to_string(kvalitet), 1);
   engine().display().quality = kvalitet;
   write_pref(keys::quality, kvalitet);
 }
@@ -129,8 +131,8 @@ void menu_guimanagerscript::updateresolutionbutton() {
   const int32_t a = pref(keys::resolution, keys::default_resolution);
   if (counter <= kRecordFrame) {
     // Before the native size is known only the intent shows; frame 103 applies a stored 1.
-    if (a == 1) set_label("button_resolution", "...go low...");
-    if (a == 0) set_label("button_resolution", "stay like this...");
+    if (a == 1) ui::set_label(scene(), "button_resolution", "...go low...");
+    if (a == 0) ui::set_label(scene(), "button_resolution", "stay like this...");
     return;
   }
   if (counter == kSkipFrame) return;
@@ -141,14 +143,15 @@ void menu_guimanagerscript::updateresolutionbutton() {
     d.requested_width = w / 2;
     d.requested_height = h / 2;
     d.fullscreen = true;
-    set_label("button_resolution",
-              "Low (" + std::to_string(w / 2) + "x" + std::to_string(h / 2) + ")");
+    ui::set_label(scene(), "button_resolution",
+                  "Low (" + std::to_string(w / 2) + "x" + std::to_string(h / 2) + ")");
   }
   if (a == 0) {
     d.requested_width = w;
     d.requested_height = h;
     d.fullscreen = true;
-    set_label("button_resolution", "High (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    ui::set_label(scene(), "button_resolution",
+                  "High (" + std::to_string(w) + "x" + std::to_string(h) + ")");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "flight/expo.h"
 #include "platform/render/image2d.h"
+#include "platform/render/paint.h"
 
 namespace uptilt::settings {
 namespace {
@@ -34,6 +35,11 @@ void draw_expo_background(Image2D& image) {
   image.apply();
 }
 
+void draw_curve_dot(Image2D& graph, int x, int y) {
+  // Opaque, so the blend leaves exactly the curve's colour.
+  paint::fill_rect(graph, x, y, x + 2, y + 2, kExpoCurveColour);
+}
+
 int expo_graph_row(int i, float e, float s) {
   const float a = static_cast<float>(i) * 0.001953125f;  // i / 512
   const float f = 255.0f * flight::expo_curve(a, e, s);
@@ -44,15 +50,7 @@ int expo_graph_row(int i, float e, float s) {
 
 void draw_expo_graph(Image2D& graph, const Image2D& background, float e, float s) {
   graph.copy_from(background);
-  for (int i = 0; i < kExpoGraphSamples; ++i) {
-    const int x = i / 2;
-    const int y = expo_graph_row(i, e, s);
-    if (y < 0) continue;
-    graph.set_pixel(x, y, kExpoCurveColour);
-    graph.set_pixel(x + 1, y, kExpoCurveColour);
-    graph.set_pixel(x, y + 1, kExpoCurveColour);
-    graph.set_pixel(x + 1, y + 1, kExpoCurveColour);
-  }
+  draw_curve(graph, [e, s](int i) { return expo_graph_row(i, e, s); });
   graph.apply();
 }
 

@@ -22,8 +22,22 @@ void draw_expo_background(Image2D& image);
 // floats. −1 when the curve is not a number there (s = 1).
 int expo_graph_row(int i, float e, float s);
 
+// One sample of a curve: two pixels by two in kExpoCurveColour, lower left at (x, y), clipped to
+// the image.
+void draw_curve_dot(Image2D& graph, int x, int y);
+
+// A curve two pixels thick: sample i (0 … kExpoGraphSamples − 1) at column i / 2 and the row
+// `row(i)` gives; a sample whose row is below 0 is left out.
+template <class Row>
+void draw_curve(Image2D& graph, Row row) {
+  for (int i = 0; i < kExpoGraphSamples; ++i) {
+    const int y = row(i);
+    if (y >= 0) draw_curve_dot(graph, i / 2, y);
+  }
+}
+
 // Copies `background` onto `graph`, which erases any earlier curve, then draws the curve two
-// pixels thick and marks `graph` for upload. Cost: one image copy and 2040 pixel writes.
+// pixels thick and marks `graph` for upload. Cost: one image copy and 2040 pixel blends.
 void draw_expo_graph(Image2D& graph, const Image2D& background, float e, float s);
 
 }  // namespace uptilt::settings

@@ -28,15 +28,7 @@ float draw_rate_graph(Image2D& graph, const Image2D& background, const flight::R
   const float maximum = flight::uses_target_rates(s) ? rate_curve_maximum(s) : 0.0f;
   if (maximum > 0.0f) {
     const float scale = rate_graph_scale(maximum);
-    for (int i = 0; i < kExpoGraphSamples; ++i) {
-      const int x = i / 2;
-      const int y = rate_graph_row(i, s, scale);
-      if (y < 0) continue;
-      for (int dx = 0; dx < 2; ++dx)
-        for (int dy = 0; dy < 2; ++dy)
-          if (x + dx < kExpoGraphSize && y + dy < kExpoGraphSize)
-            graph.set_pixel(x + dx, y + dy, kExpoCurveColour);
-    }
+    draw_curve(graph, [&s, scale](int i) { return rate_graph_row(i, s, scale); });
   }
   graph.apply();
   return maximum;

@@ -2,19 +2,18 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
-#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
+#include "platform/engine/operation_calls.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/image2d.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/widget_edits.h"
 #include "settings/expo_graph.h"
 #include "settings/number_format.h"
 #include "settings/presets.h"
@@ -74,10 +73,8 @@ void settingsscript::awake() {
   auto background = std::make_shared<Image2D>();
   draw_expo_background(*background);
   auto graph = std::make_shared<Image2D>(*background);
-  if (GameObject* o = scene().find("expograf_grund"))
-    if (auto* image = o->get<Image>()) show_picture(*image, "expograf_grund", background);
-  if (GameObject* o = scene().find("expograf"))
-    if (auto* image = o->get<Image>()) show_picture(*image, "expograf", graph);
+  ui::show_picture(scene(), "expograf_grund", "expograf_grund", background);
+  ui::show_picture(scene(), "expograf", "expograf", graph);
   pilot_.awake(scene());
 }
 
@@ -248,16 +245,9 @@ void settingsscript::back() {
 
 bool settingsscript::invoke(std::string_view operation, std::span<const std::string> args,
                             std::string& error) {
-  if (operation == "ClickButton") {
-    if (args.size() != 1) {
-      error = "settingsscript.ClickButton takes one identifier";
-      return false;
-    }
-    ClickButton(args[0]);
-    return true;
-  }
-  using Action = void (settingsscript::*)();
-  static constexpr std::array<std::pair<std::string_view, Action>, 8> kActions = {{
+  if (operation == "ClickButton")
+    return click_with_identifier(*this, &settingsscript::ClickButton, args, error);
+  static constexpr std::array<NamedAction<settingsscript>, 8> kActions = {{
       {"rita_expo_graf", &settingsscript::rita_expo_graf},
       {"update_motionblurbutton", &settingsscript::update_motionblurbutton},
       {"update_autozoombutton", &settingsscript::update_autozoombutton},
@@ -267,16 +257,7 @@ bool settingsscript::invoke(std::string_view operation, std::span<const std::str
       {"update_stereobutton", &settingsscript::update_stereobutton},
       {"update_sbs_stretchedbutton", &settingsscript::update_sbs_stretchedbutton},
   }};
-  for (const auto& [name, action] : kActions) {
-    if (name != operation) continue;
-    if (!args.empty()) {
-      error = "settingsscript." + std::string(operation) + " takes no arguments";
-      return false;
-    }
-    std::invoke(action, this);
-    return true;
-  }
-  return Component::invoke(operation, args, error);
+  return invoke_action(*this, kActions, operation, args, error);
 }
 
 Slider* settingsscript::slider(size_t index) const {
@@ -286,17 +267,6 @@ Slider* settingsscript::slider(size_t index) const {
 float settingsscript::slider_value(size_t index) const {
   const Slider* s = slider(index);
   return s ? s->value() : 0.0f;
-}
-
-void settingsscript::set_label(std::string_view button, std::string text) const {
-  if (GameObject* b = scene().find(button))
-    if (GameObject* label = b->child("Text"))
-      if (auto* t = label->get<Text>()) t->text = std::move(text);
-}
-
-void settingsscript::set_alpha(std::string_view object, float alpha) const {
-  if (GameObject* o = scene().find(object))
-    if (auto* group = o->get<CanvasGroup>()) group->alpha = alpha;
 }
 
 int32_t settingsscript::pref(std::string_view key, int32_t default_value) const {

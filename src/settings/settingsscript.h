@@ -90,8 +90,6 @@ class settingsscript final : public Component {
   // Scene helpers; each does nothing (or gives 0) when the object or its part is missing.
   Slider* slider(size_t index) const;
   float slider_value(size_t index) const;
-  void set_label(std::string_view button, std::string text) const;
-  void set_alpha(std::string_view object, float alpha) const;
   int32_t pref(std::string_view key, int32_t default_value) const;
   void write_pref(std::string_view key, int32_t value) const;
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/widget_edits.h"
 #include "prefs/keys.h"
 #include "settings/settingsscript.h"
 
@@ -33,8 +34,8 @@ constexpr std::string_view kSbsDependents[] = {"button_stereo", "slider_ipd",
 }  // namespace
 
 void settingsscript::refresh_option(const ToggleOption& o) {
-  set_label(o.button,
-            std::string(keys::flag_on(pref(o.key, o.default_value)) ? o.on_text : o.off_text));
+  ui::set_label(scene(), o.button,
+                std::string(keys::flag_on(pref(o.key, o.default_value)) ? o.on_text : o.off_text));
 }
 
 void settingsscript::update_motionblurbutton() {
@@ -56,46 +57,38 @@ void settingsscript::update_stereobutton() {
 void settingsscript::update_sbsbutton() {
   refresh_option(kSbs);
   const float alpha = keys::flag_on(pref(keys::sbs, keys::default_sbs)) ? 1.0f : 0.0f;
-  for (std::string_view dependent : kSbsDependents) set_alpha(dependent, alpha);
+  for (std::string_view dependent : kSbsDependents) ui::set_alpha(scene(), dependent, alpha);
 }
 
 void settingsscript::update_sbs_stretchedbutton() {
   write_pref(keys::sbs_stretched, 0);
-  set_label("button_sbs_stretched", "");
+  ui::set_label(scene(), "button_sbs_stretched", "");
 }
 
 void settingsscript::click_toggle(std::string_view buttonID) {
-  const auto flip = [this](std::string_view key, int32_t default_value) {
-    write_pref(key, keys::toggled(pref(key, default_value)));
+  struct Toggle {
+    std::string_view key;
+    int32_t default_value;
+    void (settingsscript::*refresh)();
+    bool needs_sbs;  // acts only while side-by-side view is on
   };
+  static constexpr Toggle kToggles[] = {
+      {keys::motionblur, keys::default_motionblur, &settingsscript::update_motionblurbutton, false},
+      {keys::autozoom, keys::default_autozoom, &settingsscript::update_autozoombutton, false},
+      {keys::groundsound, keys::default_groundsound, &settingsscript::update_groundsoundbutton,
+       false},
+      {keys::sbs, keys::default_sbs, &settingsscript::update_sbsbutton, false},
+      {keys::gyro, keys::default_gyro, &settingsscript::update_gyrobutton, false},
+      {keys::stereo, keys::default_stereo, &settingsscript::update_stereobutton, true},
+      {keys::sbs_stretched, keys::default_sbs_stretched,
+       &settingsscript::update_sbs_stretchedbutton, true},
+  };
+  // Read before any flip: the identifiers are distinct, so at most one entry acts.
   const bool sbs_on = keys::flag_on(pref(keys::sbs, keys::default_sbs));
-  if (buttonID == keys::motionblur) {
-    flip(keys::motionblur, keys::default_motionblur);
-    update_motionblurbutton();
-  }
-  if (buttonID == keys::autozoom) {
-    flip(keys::autozoom, keys::default_autozoom);
-    update_autozoombutton();
-  }
-  if (buttonID == keys::groundsound) {
-    flip(keys::groundsound, keys::default_groundsound);
-    update_groundsoundbutton();
-  }
-  if (buttonID == keys::sbs) {
-    flip(keys::sbs, keys::default_sbs);
-    update_sbsbutton();
-  }
-  if (buttonID == keys::gyro) {
-    flip(keys::gyro, keys::default_gyro);
-    update_gyrobutton();
-  }
-  if (buttonID == keys::stereo && sbs_on) {
-    flip(keys::stereo, keys::default_stereo);
-    update_stereobutton();
-  }
-  if (buttonID == keys::sbs_stretched && sbs_on) {
-    flip(keys::sbs_stretched, keys::default_sbs_stretched);
-    update_sbs_stretchedbutton();
+  for (const Toggle& t : kToggles) {
+    if (buttonID != t.key || (t.needs_sbs && !sbs_on)) continue;
+    write_pref(t.key, keys::toggled(pref(t.key, t.default_value)));
+    (this->*t.refresh)();
   }
 }
 

@@ -9,20 +9,12 @@
 #include <sstream>
 
 #include "game_process.h"
+#include "temp_dir.h"
 
 namespace uptilt::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char pattern[] = "/tmp/uptilt-replay-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 // A minute of keyboard flying over the generated course: throttle, pitch, roll and yaw in
 // changing mixes, with a tap, a held joystick axis, pointer moves and a change of frame time.

@@ -6,20 +6,12 @@
 #include <filesystem>
 
 #include "game_process.h"
+#include "temp_dir.h"
 
 namespace uptilt::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char pattern[] = "/tmp/uptilt-code-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 // Up off the pad, then forward through the gate ten metres ahead.
 void fly_through_the_gate(GameProcess& game) {
