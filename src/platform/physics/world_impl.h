@@ -119,6 +119,13 @@ struct BodyState {
   btQuaternion start_rotation;
   btVector3 start_origin;
   Vec3 impact_velocity{0};
+  // The surface this step's sweep stopped the body at, if any: a contact of this step.
+  struct SweptHit {
+    const btCollisionObject* other = nullptr;  // null: the sweep stopped nothing
+    int part = -1;                             // compound child that met it, −1 for no compound
+    btVector3 normal;                          // from the surface towards the body
+    btVector3 point;
+  } swept;
 };
 
 // One touching pair of a step as plain values: a is a body whenever either side is.
@@ -198,6 +205,7 @@ struct WorldImpl {
 
   // world_events.cpp
   void dispatch_events();
+  void add_swept_contacts();
 
   // world_raycast.cpp
   bool raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
