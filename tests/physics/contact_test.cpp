@@ -119,11 +119,13 @@ TEST_F(PhysicsTest, BodiesMeetAStaticWhereItWasMovedOrChanged) {
       {"centre changed",
        [](GameObject&, GameObject& f) {
          f.get<BoxCollider>()->center = {20, 0, 0};
+         f.get<BoxCollider>()->changed();
        },
        false},
       {"size changed",
        [](GameObject&, GameObject& f) {
          f.get<BoxCollider>()->size = {48, 1, 4};
+         f.get<BoxCollider>()->changed();
        },
        true},
       {"parent scaled",

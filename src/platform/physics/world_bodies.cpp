@@ -374,7 +374,11 @@ void WorldImpl::write_back() {
     bs.seen_revision = o.transform_revision();
     // Ray casts before the next step see the body where it now is.
     world.updateSingleAabb(bs.body.get());
+    for (ColliderState* rider : bs.riders) sync_own(*rider);
   }
+  // Nothing but the lines above moved an object since the step's sync, and their moves are
+  // mirrored already: the next sync need not look at the bodies' children again.
+  scene->clear_moved();
 }
 
 }  // namespace uptilt::detail
