@@ -85,6 +85,7 @@ class Component {
   bool in_fixed_phase_ = false;  // in the scene's lists of calls
   bool in_frame_phase_ = false;
   bool joining_ = false;  // waiting to join them
+  bool pending_ = false;  // in the scene's list of starts to run
   uint64_t order_ = 0;    // creation order within the scene
 };
 

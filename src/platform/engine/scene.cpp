@@ -98,6 +98,7 @@ Component* Scene::find_component(std::string_view class_name) const {
 void Scene::register_component(Component& component) {
   components_.push_back(&component);
   component.order_ = next_order_++;
+  component.pending_ = true;
   pending_start_.push_back(&component);
   if (!begun_ || !component.object().active_in_hierarchy()) return;
   component.awoken_ = true;
@@ -113,6 +114,10 @@ void Scene::enable_component(Component& c) {
   if (c.enabled_ && !c.live_ && c.object().active_in_hierarchy()) {
     c.live_ = true;
     c.on_enable();
+    if (!c.started_ && !c.pending_) {
+      c.pending_ = true;
+      pending_start_.push_back(&c);
+    }
     join_phases(c);
   }
 }
@@ -193,7 +198,13 @@ void Scene::run_pending_starts() {
     c->start();
     join_phases(*c);
   }
-  std::erase_if(pending_start_, [](Component* c) { return !c || c->started_; });
+  // Those not live leave too, and come back when they are enabled: an inactive object's
+  // components cost nothing per frame.
+  std::erase_if(pending_start_, [](Component* c) {
+    if (c && !c->started_ && c->live_) return false;
+    if (c) c->pending_ = false;
+    return true;
+  });
 }
 
 void Scene::fixed_step(float dt) {
