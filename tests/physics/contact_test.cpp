@@ -119,11 +119,13 @@ TEST_F(PhysicsTest, BodiesMeetAStaticWhereItWasMovedOrChanged) {
       {"centre changed",
        [](GameObject&, GameObject& f) {
          f.get<BoxCollider>()->center = {20, 0, 0};
+         f.get<BoxCollider>()->changed();
        },
        false},
       {"size changed",
        [](GameObject&, GameObject& f) {
          f.get<BoxCollider>()->size = {48, 1, 4};
+         f.get<BoxCollider>()->changed();
        },
        true},
       {"parent scaled",
@@ -192,6 +194,53 @@ TEST_P(ThinPlate, StaysAboveTheHeightFieldAtAnySpeed) {
   }
   EXPECT_LT(deepest, 0.1f);
 }
+
+// A flat box flying level into a wall's face is stopped by the continuous detection: the hit
+// must begin a contact whose normal points back out of the face, while the body is still as
+// level as it came (a crash rule reads it), and take the body's speed into the wall, whether
+// the faces meet square or at an angle, and also while the body falls as it flies.
+struct WallCase {
+  const char* name;
+  float wall_yaw;  // degrees about y
+  Vec3 body_size;
+  Vec3 velocity;  // m/s
+};
+
+void PrintTo(const WallCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class IntoAWall : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(IntoAWall, TheSweptHitBeginsAContactAndStopsTheBody) {
+  const WallCase& c = GetParam();
+  GameObject& wall = scene->create("Wall");
+  wall.set_position({0, 1.25f, 3});
+  wall.set_euler({0, c.wall_yaw, 0});
+  wall.add<BoxCollider>().size = {1.8f, 2.5f, 4};
+  Rigidbody& body = make_free_box({0, 1.6f, -2}, c.body_size, 0.5f);
+  body.set_continuous(true);
+  body.set_velocity(c.velocity);
+  EventLog& log = body.object().add<EventLog>();
+  step(30);
+  ASSERT_FALSE(log.begins.empty());
+  const EventLog::Contact& hit = log.begins.front();
+  EXPECT_EQ(hit.collision.other, &wall);
+  EXPECT_LT(hit.collision.normal.z, -0.9f);
+  EXPECT_GT(hit.collision.relative_velocity.z, 0.5f * c.velocity.z);
+  EXPECT_LT(angle_between(hit.rotation, Quat(1, 0, 0, 0)), glm::radians(0.5f));
+  EXPECT_LT(body.velocity().z, 0.5f);
+  EXPECT_LT(body.object().position().z, 1.1f);  // never through the face at z = 1
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, IntoAWall,
+    ::testing::Values(WallCase{"FlatBoxSquare", 0, {0.47f, 0.13f, 0.47f}, {0, 0, 13}},
+                      WallCase{"FlatBoxAtAnAngle", 3, {0.47f, 0.13f, 0.47f}, {0, 0, 13}},
+                      WallCase{"FlatBoxFalling", 0, {0.47f, 0.13f, 0.47f}, {0, -5, 13}},
+                      WallCase{"FlatBoxFast", 0, {0.47f, 0.13f, 0.47f}, {0, 0, 50}},
+                      WallCase{"CubeSquare", 0, {0.3f, 0.3f, 0.3f}, {0, 0, 30}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Detection, ThinPlate, ::testing::Values(true, false),
                          [](const auto& p) { return p.param ? "Continuous" : "Discrete"; });

@@ -24,12 +24,17 @@ class EventLog final : public Component {
   struct Contact {
     Collision collision;
     int64_t step;
+    Quat rotation;  // the receiver's when the call came
   };
   std::vector<Contact> begins, stays;
   std::vector<GameObject*> triggers;
 
-  void on_collision_enter(const Collision& c) override { begins.push_back({c, now()}); }
-  void on_collision_stay(const Collision& c) override { stays.push_back({c, now()}); }
+  void on_collision_enter(const Collision& c) override {
+    begins.push_back({c, now(), object().rotation()});
+  }
+  void on_collision_stay(const Collision& c) override {
+    stays.push_back({c, now(), object().rotation()});
+  }
   void on_trigger_enter(GameObject& trigger) override { triggers.push_back(&trigger); }
 
  private:

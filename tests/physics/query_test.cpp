@@ -1,5 +1,9 @@
 // Ray casts, collider sizes, terrain heights, and objects leaving the world.
 
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "physics_fixture.h"
 
 namespace uptilt::test {
@@ -215,11 +219,56 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirObjectAndFields) {
   EXPECT_NEAR(hit.point.y, 1.5f, 1e-3);
   box.size = {1, 5, 1};
   box.center = {0, 1, 0};
+  box.changed();
   ASSERT_TRUE(ray_down(4, 0, hit));
   EXPECT_NEAR(hit.point.y, 1 + 1 + 2.5f, 1e-3);
   post.set_local_scale({1, 2, 1});
   ASSERT_TRUE(ray_down(4, 0, hit));
   EXPECT_NEAR(hit.point.y, 1 + 2 + 5, 1e-3);
+}
+
+// Writes one Vec3 field by name, as the console's setfield and the scene loader do.
+class Vec3Writer final : public Inspector {
+ public:
+  Vec3Writer(const char* name, Vec3 value) : name_(name), value_(value) {}
+  void field(const char* n, Vec3& v) override {
+    if (std::string_view(n) == name_) v = value_;
+  }
+  void field(const char*, float&) override {}
+  void field(const char*, int32_t&) override {}
+  void field(const char*, bool&) override {}
+  void field(const char*, std::string&) override {}
+  void field(const char*, Vec2&) override {}
+  void field(const char*, Vec4&) override {}
+  void field(const char*, std::span<float>) override {}
+  void field(const char*, std::span<int32_t>) override {}
+  void field(const char*, std::span<std::string>) override {}
+  void field(const char*, std::span<GameObject*>) override {}
+  bool object_ref(const char*, GameObject*&) override { return false; }
+
+ private:
+  std::string_view name_;
+  Vec3 value_;
+};
+
+// The world looks only at colliders that changed: a field written through the inspector
+// announces itself, after a step and a ray cast have seen the collider as it was.
+TEST_F(PhysicsTest, AFieldWrittenThroughTheInspectorIsSeenAtTheNextRay) {
+  GameObject& post = scene->create("Post");
+  auto& box = post.add<BoxCollider>();
+  step();
+  RaycastHit hit;
+  ASSERT_TRUE(ray_down(0, 0, hit));
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-3);
+  Vec3Writer tall("size", {1, 6, 1});
+  box.inspect(tall);
+  ASSERT_TRUE(ray_down(0, 0, hit));
+  EXPECT_NEAR(hit.point.y, 3, 1e-3);
+  Vec3Writer high("center", {0, 2, 0});
+  box.inspect(high);
+  step();
+  ASSERT_TRUE(ray_down(0, 0, hit));
+  EXPECT_NEAR(hit.point.y, 5, 1e-3);
 }
 
 // As a scene file lists them, colliders join before the body on their object: the body they

@@ -99,16 +99,22 @@ TEST_P(FlownLap, TakesThirtyToSixtySecondsAtCruise) {
       p[i] = quad["position"][i].get<double>();
       v[i] = quad["components"]["Rigidbody"]["velocity"][i].get<double>();
     }
-    // The next gate shows as the quad enters the last one's trigger: it flies on straight until
-    // it is clear of that frame's posts before it turns.
-    double past[3];
-    for (int i = 0; i < 3; ++i) past[i] = p[i] - gate.centre[i];
-    const bool clear = gate_number == 0 || dot(past, gate.forward) > 0.3;
-    if (next != gate_number && clear) {
-      gate_number = next;
-      gate = gate_opening(game.send("get Gate " + std::to_string(next)));
+    // The gate counts as passed on entering its trigger, still between the posts: off the
+    // middle, the pilot flies on straight until clear of them before it turns for the next.
+    GateOpening target = gate;
+    if (next != gate_number) {
+      double r[3];
+      for (int i = 0; i < 3; ++i) r[i] = p[i] - gate.centre[i];
+      const double along = dot(r, gate.forward);
+      const double lateral = std::sqrt(std::max(0.0, dot(r, r) - along * along));
+      if (gate_number == 0 || along > 0.6 || lateral < 0.8) {
+        gate_number = next;
+        gate = target = gate_opening(game.send("get Gate " + std::to_string(next)));
+      } else {
+        for (int i = 0; i < 3; ++i) target.centre[i] += 10 * gate.forward[i];
+      }
     }
-    const Sticks s = steer(gate, p, v, quad["euler"][1].get<double>() * M_PI / 180);
+    const Sticks s = steer(target, p, v, quad["euler"][1].get<double>() * M_PI / 180);
     game.send("axis joyaxis02 " + std::to_string(1 - 2 * s.throttle));
     game.send("axis joyaxis05 " + std::to_string(-s.pitch / kMaxTilt));
     game.send("axis joyaxis04 " + std::to_string(s.roll / kMaxTilt));

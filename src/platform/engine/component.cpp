@@ -21,13 +21,10 @@ void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!object_ || !object_->active_in_hierarchy() || !object_->scene().begun()) return;
-  if (enabled && !live_) {
-    live_ = true;
-    on_enable();
-  } else if (!enabled && live_) {
-    live_ = false;
-    on_disable();
-  }
+  if (enabled)
+    object_->scene().enable_component(*this);
+  else
+    object_->scene().disable_component(*this);
 }
 
 bool Component::invoke(std::string_view operation, std::span<const std::string>,

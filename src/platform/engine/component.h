@@ -82,6 +82,11 @@ class Component {
   bool live_ = false;  // on_enable seen without a matching on_disable
   bool lacks_fixed_update_ = false;
   bool lacks_update_ = false;
+  bool in_fixed_phase_ = false;  // in the scene's lists of calls
+  bool in_frame_phase_ = false;
+  bool joining_ = false;  // waiting to join them
+  bool pending_ = false;  // in the scene's list of starts to run
+  uint64_t order_ = 0;    // creation order within the scene
 };
 
 // Declares class_name() and clone() for a component class.

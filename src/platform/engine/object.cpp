@@ -80,6 +80,10 @@ Vec3 GameObject::local_euler() const {
 
 void GameObject::touch_transform() {
   ++revision_;
+  if (!listed_moved_ && scene_->tracking_moves_) {
+    listed_moved_ = true;
+    scene_->moved_.push_back(this);
+  }
 }
 
 void GameObject::set_local_position(Vec3 p) {

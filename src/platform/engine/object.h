@@ -112,6 +112,7 @@ class GameObject {
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool destroyed_ = false;
+  bool listed_moved_ = false;  // in the scene's moved list
 };
 
 template <class T>

@@ -21,6 +21,7 @@ Scene::~Scene() {
   components_.clear();
   fixed_phase_.clear();
   frame_phase_.clear();
+  joining_.clear();
   roots_.clear();
   by_name_.clear();
   owned_.clear();
@@ -96,8 +97,8 @@ Component* Scene::find_component(std::string_view class_name) const {
 
 void Scene::register_component(Component& component) {
   components_.push_back(&component);
-  fixed_phase_.push_back(&component);
-  frame_phase_.push_back(&component);
+  component.order_ = next_order_++;
+  component.pending_ = true;
   pending_start_.push_back(&component);
   if (!begun_ || !component.object().active_in_hierarchy()) return;
   component.awoken_ = true;
@@ -113,7 +114,48 @@ void Scene::enable_component(Component& c) {
   if (c.enabled_ && !c.live_ && c.object().active_in_hierarchy()) {
     c.live_ = true;
     c.on_enable();
+    if (!c.started_ && !c.pending_) {
+      c.pending_ = true;
+      pending_start_.push_back(&c);
+    }
+    join_phases(c);
   }
+}
+
+void Scene::join_phases(Component& c) {
+  if (c.joining_ || !c.started_ || !c.live_) return;
+  if ((c.in_fixed_phase_ || c.lacks_fixed_update_) && (c.in_frame_phase_ || c.lacks_update_))
+    return;
+  c.joining_ = true;
+  joining_.push_back(&c);
+}
+
+void Scene::merge_joining() {
+  if (joining_.empty()) return;
+  auto by_order = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  auto join = [&](std::vector<Component*>& phase, Component* c, bool lacks, bool& in_phase) {
+    if (lacks || in_phase) return;
+    in_phase = true;
+    phase.insert(std::lower_bound(phase.begin(), phase.end(), c, by_order), c);
+  };
+  for (Component* c : joining_) {
+    if (!c) continue;
+    c->joining_ = false;
+    if (!c->live_) continue;
+    join(fixed_phase_, c, c->lacks_fixed_update_, c->in_fixed_phase_);
+    join(frame_phase_, c, c->lacks_update_, c->in_frame_phase_);
+  }
+  joining_.clear();
+}
+
+void Scene::drop_idle(std::vector<Component*>& phase, bool Component::*lacks,
+                      bool Component::*in_phase) {
+  // Disabled ones join again when they are enabled next; those without the phase never do.
+  std::erase_if(phase, [=](Component* c) {
+    if (!c || (c->live_ && !(c->*lacks))) return false;
+    c->*in_phase = false;
+    return true;
+  });
 }
 
 void Scene::disable_component(Component& c) {
@@ -154,35 +196,51 @@ void Scene::run_pending_starts() {
     if (!c || c->started_ || !c->active_and_enabled()) continue;
     c->started_ = true;
     c->start();
+    join_phases(*c);
   }
-  std::erase_if(pending_start_, [](Component* c) { return !c || c->started_; });
+  // Those not live leave too, and come back when they are enabled: an inactive object's
+  // components cost nothing per frame.
+  std::erase_if(pending_start_, [](Component* c) {
+    if (c && !c->started_ && c->live_) return false;
+    if (c) c->pending_ = false;
+    return true;
+  });
 }
 
 void Scene::fixed_step(float dt) {
-  // By index: a handler may add components, which join the end of the list.
-  bool lacking = false;
+  merge_joining();
+  // By index, the list fixed while it runs: what a handler enables joins before the next loop,
+  // what it disables or destroys is skipped now and dropped after.
+  bool idle = false;
   for (size_t i = 0; i < fixed_phase_.size(); ++i) {
     Component* c = fixed_phase_[i];
-    if (!c || !c->live_ || !c->started_) continue;
+    if (!c) continue;
+    if (!c->live_) {
+      idle = true;
+      continue;
+    }
     c->fixed_update();
-    lacking |= c->lacks_fixed_update_;
+    idle |= c->lacks_fixed_update_;
   }
-  if (lacking)
-    std::erase_if(fixed_phase_, [](const Component* c) { return c && c->lacks_fixed_update_; });
+  if (idle) drop_idle(fixed_phase_, &Component::lacks_fixed_update_, &Component::in_fixed_phase_);
   for (auto& m : modules_) m->fixed_step(dt);
   ++steps_in_scene_;
 }
 
 void Scene::frame_update() {
-  bool lacking = false;
+  merge_joining();
+  bool idle = false;
   for (size_t i = 0; i < frame_phase_.size(); ++i) {
     Component* c = frame_phase_[i];
-    if (!c || !c->live_ || !c->started_) continue;
+    if (!c) continue;
+    if (!c->live_) {
+      idle = true;
+      continue;
+    }
     c->update();
-    lacking |= c->lacks_update_;
+    idle |= c->lacks_update_;
   }
-  if (lacking)
-    std::erase_if(frame_phase_, [](const Component* c) { return c && c->lacks_update_; });
+  if (idle) drop_idle(frame_phase_, &Component::lacks_update_, &Component::in_frame_phase_);
   for (auto& m : modules_) m->frame_update();
 }
 
@@ -231,6 +289,11 @@ GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
   return copy;
 }
 
+void Scene::clear_moved() {
+  for (GameObject* o : moved_) o->listed_moved_ = false;
+  moved_.clear();
+}
+
 void Scene::destroy(GameObject& object) {
   if (object.destroyed_) return;
   object.destroyed_ = true;
@@ -250,7 +313,7 @@ void Scene::flush_destroyed() {
                    static_cast<Component*>(nullptr));
       std::replace(pending_start_.begin(), pending_start_.end(), c.get(),
                    static_cast<Component*>(nullptr));
-      for (auto* phase : {&fixed_phase_, &frame_phase_})
+      for (auto* phase : {&fixed_phase_, &frame_phase_, &joining_})
         std::replace(phase->begin(), phase->end(), c.get(), static_cast<Component*>(nullptr));
     }
   }
@@ -259,12 +322,14 @@ void Scene::flush_destroyed() {
     auto& list = o->parent_ ? o->parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), o), list.end());
   }
+  std::erase_if(moved_, [](const GameObject* o) { return o->destroyed_; });
   // Parents are destroyed with their children: drop children first so no dangling parent.
   std::erase_if(owned_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
   std::erase(components_, nullptr);
   std::erase(pending_start_, nullptr);
   std::erase(fixed_phase_, nullptr);
   std::erase(frame_phase_, nullptr);
+  std::erase(joining_, nullptr);
 }
 
 }  // namespace uptilt

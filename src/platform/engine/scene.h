@@ -83,6 +83,14 @@ class Scene {
     return ref;
   }
 
+  // Objects whose own transform changed (moved, turned, scaled, re-parented) since the last
+  // clear_moved, each once, in the order they changed. An object's children move with it
+  // without being listed. Kept only once a service asks for it (the physics world), so a scene
+  // without one keeps no list; a destroyed object leaves it at the end of the frame.
+  void track_moves() { tracking_moves_ = true; }
+  const std::vector<GameObject*>& moved() const { return moved_; }
+  void clear_moved();
+
   // Fixed steps run since this scene was created.
   int64_t steps_in_scene() const { return steps_in_scene_; }
 
@@ -101,6 +109,7 @@ class Scene {
 
  private:
   friend class GameObject;
+  friend class Component;
 
   void index_name(GameObject& object);
   void unindex_name(GameObject& object);
@@ -119,9 +128,15 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; null where destroyed
-  // The components the fixed step and the frame call, in creation order: all but those found
-  // to have no such phase of their own.
-  std::vector<Component*> fixed_phase_, frame_phase_;
+  // The components the fixed step and the frame call, in creation order: those started and
+  // enabled on an active object, but for those found to have no such phase of their own. A
+  // component joins through joining_ before the next loop, so a loop never shifts under itself.
+  std::vector<Component*> fixed_phase_, frame_phase_, joining_;
+  uint64_t next_order_ = 0;
+  void join_phases(Component& c);
+  void merge_joining();
+  static void drop_idle(std::vector<Component*>& phase, bool Component::*lacks,
+                        bool Component::*in_phase);
   std::vector<Component*> pending_start_;
   struct NameHash {
     using is_transparent = void;
@@ -129,6 +144,8 @@ class Scene {
   };
   std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
   std::vector<GameObject*> to_destroy_;
+  std::vector<GameObject*> moved_;
+  bool tracking_moves_ = false;
   int64_t steps_in_scene_ = 0;
   bool begun_ = false;
 };

@@ -23,8 +23,14 @@ Vec3 turned_extent(Quat rotation, Vec3 half) {
 }  // namespace
 
 void Collider::inspect(Inspector& in) {
+  // A writer (the loader, the console) may change any field listed below or in a subclass.
+  if (!in.reading()) changed();
   in.field("is_trigger", is_trigger);
   in.field("center", center);
+}
+
+void Collider::changed() {
+  if (detail::ColliderState* cs = state_.get()) cs->world->note_fields(*cs);
 }
 
 void Collider::on_enable() {
@@ -109,6 +115,7 @@ void MeshCollider::set_mesh(std::vector<float> xyz, std::vector<int32_t> triangl
   vertices = std::move(xyz);
   indices = std::move(triangle_indices);
   ++revision_;
+  changed();
 }
 
 Bounds MeshCollider::bounds() const {

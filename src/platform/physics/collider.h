@@ -4,8 +4,10 @@
 // A trigger has no contact response: bodies pass through it and raise trigger-enter.
 // Mesh and terrain colliders are always static, even below a body.
 //
-// Fields may be changed at any time; the world notices a change before its next step or ray
-// cast. MeshCollider's arrays are the exception: change them through set_mesh.
+// Fields may be changed at any time. The world does not look at a collider that did not
+// change, so code that writes a field of a collider already in a world calls changed()
+// afterwards; writes through the inspector (scene loader, console) and set_mesh announce
+// themselves. The world picks a change up before its next step or ray cast.
 
 #include <cstdint>
 #include <vector>
@@ -41,6 +43,8 @@ class Collider : public Component {
   void inspect(Inspector& in) override;
   void on_enable() override;
   void on_disable() override;
+  // Announces that fields were written (not needed before the collider's first step).
+  void changed();
 
   virtual ColliderKind kind() const = 0;
   // World-space box around the collider at its object's current pose.

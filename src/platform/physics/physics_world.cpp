@@ -20,6 +20,7 @@ void on_post_tick(btDynamicsWorld* world, btScalar dt) {
 }  // namespace
 
 WorldImpl::WorldImpl(Scene& s) : scene(&s) {
+  s.track_moves();
   terrain_meets_part.m_swapped = true;
   for (const int part : {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
     dispatcher.registerCollisionCreateFunc(part, TERRAIN_SHAPE_PROXYTYPE, &part_meets_terrain);

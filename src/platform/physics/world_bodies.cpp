@@ -13,6 +13,17 @@ namespace {
 // Below this turn per step, radians, a rotation is the identity.
 constexpr float kTinyTurn = 1e-9f;
 
+// How far past a box's face a sweep stops a box, metres. Bullet's box-box test reports a pair
+// only once the boxes overlap: stopped exactly on the face, the body would stay there with its
+// speed, stopped again every step, and the solver would never see the pair. This far in, the
+// next step's contacts take its speed. Other pairs report contacts short of touching and are
+// stopped on the surface: the solver handles those better than overlaps.
+constexpr btScalar kBoxBite = 0.01f;
+
+bool is_box(const btCollisionShape& s) {
+  return s.getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
 // A unit quaternion turned by ω for dt, exactly: Bullet's own step caps the turn at π/4 per
 // step (39 rad/s at 0.02 s), short of the 55 rad/s a quad spins and the 99 of a wreck.
 btQuaternion integrate_rotation(const btQuaternion& q0, const btVector3& w, float dt) {
@@ -275,6 +286,7 @@ void WorldImpl::post_tick(float dt) {
   // the rotation is integrated again from the step's start with the final ω, uncut.
   for (auto& p : bodies) {
     BodyState& bs = *p;
+    bs.swept.other = nullptr;
     if (!bs.in_world || bs.kinematic) continue;
     btRigidBody& body = *bs.body;
     const btQuaternion q = integrate_rotation(bs.start_rotation, body.getAngularVelocity(), dt);
@@ -318,11 +330,17 @@ btVector3 WorldImpl::sweep(BodyState& bs, const btQuaternion& turn_from, const b
   // thin post that an arm of the quad meets.
   const btTransform start(turn_from, from), end(turn_to, to);
   btScalar first = 1;
-  auto cast = [&](const btConvexShape& part, const btTransform& offset) {
+  BodyState::SweptHit& met = bs.swept;
+  bool boxes = false;  // a box part met a box
+  auto cast = [&](const btConvexShape& part, const btTransform& offset, int child) {
     const btTransform a = start * offset, b = end * offset;
     SweepCallback hit(bs, a.getOrigin(), b.getOrigin(), allowed);
     world.convexSweepTest(&part, a, b, hit);
-    if (hit.hasHit()) first = std::min(first, hit.m_closestHitFraction);
+    if (hit.hasHit() && hit.m_closestHitFraction < first) {
+      first = hit.m_closestHitFraction;
+      met = {hit.m_hitCollisionObject, child, hit.m_hitNormalWorld, hit.m_hitPointWorld};
+      boxes = is_box(part) && is_box(*hit.m_hitCollisionObject->getCollisionShape());
+    }
   };
   const btCollisionShape& shape = *bs.body->getCollisionShape();
   if (shape.isCompound()) {
@@ -330,11 +348,15 @@ btVector3 WorldImpl::sweep(BodyState& bs, const btQuaternion& turn_from, const b
     for (int i = 0; i < compound.getNumChildShapes(); ++i)
       if (compound.getChildShape(i)->isConvex())
         cast(*static_cast<const btConvexShape*>(compound.getChildShape(i)),
-             compound.getChildTransform(i));
+             compound.getChildTransform(i), i);
   } else if (shape.isConvex()) {
-    cast(static_cast<const btConvexShape&>(shape), btTransform::getIdentity());
+    cast(static_cast<const btConvexShape&>(shape), btTransform::getIdentity(), -1);
   }
-  return first >= 1 ? to : from.lerp(to, first);
+  if (first >= 1) return to;
+  // The callback only keeps surfaces the motion runs into, so approach > allowed ≥ 0.
+  const btScalar approach = -(to - from).dot(met.normal);
+  if (boxes && approach > 0) first = std::min<btScalar>(1, first + kBoxBite / approach);
+  return from.lerp(to, first);
 }
 
 void WorldImpl::write_back() {
@@ -352,7 +374,11 @@ void WorldImpl::write_back() {
     bs.seen_revision = o.transform_revision();
     // Ray casts before the next step see the body where it now is.
     world.updateSingleAabb(bs.body.get());
+    for (ColliderState* rider : bs.riders) sync_own(*rider);
   }
+  // Nothing but the lines above moved an object since the step's sync, and their moves are
+  // mirrored already: the next sync need not look at the bodies' children again.
+  scene->clear_moved();
 }
 
 }  // namespace uptilt::detail

@@ -1,6 +1,7 @@
 // Colliders joining and leaving the world, which body owns which collider, and keeping the
-// Bullet objects in step with the scene objects (moves, size changes). Fields and transforms are
-// not announced, so every sync compares them for every collider: one pass over `watches`.
+// Bullet objects in step with the scene objects (moves, size changes). The scene lists the
+// objects that moved and colliders announce written fields, so a sync costs nothing for what
+// stayed as it was.
 
 #include <algorithm>
 
@@ -31,6 +32,7 @@ uint32_t WorldImpl::relative_revision(const ColliderState& cs) {
 void WorldImpl::add_collider(Collider& c) {
   if (c.state_) return;
   auto cs = std::make_unique<ColliderState>();
+  cs->world = this;
   cs->collider = &c;
   cs->kind = c.kind();
   cs->ref.id = next_id++;
@@ -47,8 +49,8 @@ void WorldImpl::remove_collider(Collider& c) {
   if (cs->object) world.removeCollisionObject(cs->object.get());
   if (cs->part && cs->owner) cs->owner->dirty = true;
   c.state_.set(nullptr);
-  std::erase_if(watches, [cs](const OwnWatch& w) { return w.state == cs; });
-  std::erase(part_states, cs);
+  if (cs->owner) std::erase(cs->owner->riders, cs);
+  std::erase(changed_fields, cs);
   std::erase(terrains, cs);
   std::erase_if(colliders, [cs](const auto& p) { return p.get() == cs; });
 }
@@ -78,18 +80,13 @@ void WorldImpl::resolve_owners() {
 }
 
 void WorldImpl::sort_for_sync() {
-  watches.clear();
-  part_states.clear();
   terrains.clear();
+  for (auto& bs : bodies) bs->riders.clear();
   for (auto& p : colliders) {
     ColliderState& cs = *p;
     if (!cs.part && cs.kind == ColliderKind::terrain && !cs.collider->is_trigger)
       terrains.push_back(&cs);
-    if (cs.part)
-      part_states.push_back(&cs);
-    else
-      watches.push_back(
-          {cs.collider, &cs.collider->object(), &cs, cs.key, cs.seen_revision, cs.kind});
+    if (!cs.part && cs.owner) cs.owner->riders.push_back(&cs);
   }
 }
 
@@ -138,36 +135,59 @@ void WorldImpl::sync_part(ColliderState& cs) {
     cs.seen_revision = rev;
     cs.owner->dirty = true;
     topology_dirty = true;  // it may have been moved out from under its body
-  } else if (!key_matches(*cs.collider, cs.kind, cs.key)) {
-    cs.owner->dirty = true;
   }
 }
 
 void WorldImpl::sync_own(ColliderState& cs) {
   const Collider& c = *cs.collider;
   const GameObject& o = c.object();
-  if (const uint32_t rev = o.transform_revision(); rev != cs.seen_revision) {
-    cs.seen_revision = rev;
-    if (find_owner(c) != cs.owner) topology_dirty = true;
-    if (glm::abs(o.lossy_scale()) != cs.seen_scale || !(make_key(c, cs.kind) == cs.key))
-      rebuild_own_object(cs);
-    else if (cs.object)
-      place_own_object(cs);
-  } else if (!(make_key(c, cs.kind) == cs.key)) {
+  const uint32_t rev = o.transform_revision();
+  if (rev == cs.seen_revision) return;
+  cs.seen_revision = rev;
+  if (find_owner(c) != cs.owner) topology_dirty = true;
+  if (glm::abs(o.lossy_scale()) != cs.seen_scale || !(make_key(c, cs.kind) == cs.key))
+    rebuild_own_object(cs);
+  else if (cs.object)
+    place_own_object(cs);
+}
+
+void WorldImpl::sync_fields(ColliderState& cs) {
+  cs.fields_listed = false;
+  if (cs.part) {
+    if (!key_matches(*cs.collider, cs.kind, cs.key)) cs.owner->dirty = true;
+  } else if (!(make_key(*cs.collider, cs.kind) == cs.key)) {
     rebuild_own_object(cs);
   }
 }
 
+void WorldImpl::note_fields(ColliderState& cs) {
+  if (cs.fields_listed) return;
+  cs.fields_listed = true;
+  changed_fields.push_back(&cs);
+}
+
+void WorldImpl::sync_moved(const GameObject& o) {
+  for (const auto& component : o.components())
+    if (const auto* c = dynamic_cast<const Collider*>(component.get()))
+      if (ColliderState* cs = c->state_.get()) {
+        if (cs->part)
+          sync_part(*cs);
+        else
+          sync_own(*cs);
+      }
+  for (const GameObject* child : o.children()) sync_moved(*child);
+}
+
 void WorldImpl::sync() {
   if (topology_dirty) resolve_owners();
-  for (ColliderState* cs : part_states) sync_part(*cs);
-  for (OwnWatch& w : watches) {
-    if (w.object->transform_revision() == w.revision && key_matches(*w.collider, w.kind, w.key))
-      continue;
-    sync_own(*w.state);
-    w.revision = w.state->seen_revision;
-    w.key = w.state->key;
-  }
+  for (ColliderState* cs : changed_fields) sync_fields(*cs);
+  changed_fields.clear();
+  // A terrain's samples and size are its Terrain's, written in many ways: the few height
+  // fields are compared every time.
+  for (ColliderState* cs : terrains)
+    if (!(make_key(*cs->collider, cs->kind) == cs->key)) rebuild_own_object(*cs);
+  for (const GameObject* o : scene->moved()) sync_moved(*o);
+  scene->clear_moved();
   if (topology_dirty) resolve_owners();
   for (auto& bs : bodies) sync_body(*bs);
 }

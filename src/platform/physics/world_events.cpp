@@ -45,6 +45,35 @@ Collider* WorldImpl::collider_of(const ObjectRef& ref, int child) {
   return parts.front();
 }
 
+void WorldImpl::add_swept_contacts() {
+  // A body the sweep stopped at a surface met it in this step, though no manifold may show it
+  // yet: the solver only sees the pair at the next step's start. Reported now, the hit comes
+  // with the pose the body met it in, before the next step's contact turns it.
+  for (const auto& p : bodies) {
+    const BodyState& bs = *p;
+    const BodyState::SweptHit& hit = bs.swept;
+    if (!hit.other) continue;
+    const ObjectRef* b = ref_of(hit.other);
+    if (!b) continue;
+    const uint64_t key = pair_key(bs.ref.id, b->id);
+    if (std::any_of(contacts.begin(), contacts.end(),
+                    [key](const PairContact& c) { return c.key == key; }))
+      continue;
+    Collider* a_collider = collider_of(bs.ref, hit.part);
+    Collider* b_collider = collider_of(*b, -1);
+    now_touching.push_back(key);
+    contacts.push_back({key,
+                        bs.ref.object,
+                        b->object,
+                        object_of(bs.ref, a_collider),
+                        a_collider,
+                        {object_of(*b, b_collider), b_collider, to_vec(hit.normal),
+                         to_vec(hit.point), velocity_of(bs.ref) - velocity_of(*b)},
+                        0,
+                        !std::binary_search(touching.begin(), touching.end(), key)});
+  }
+}
+
 void WorldImpl::dispatch_events() {
   // The buffers are members and keep their room: a step allocates nothing once warm.
   entered.clear();
@@ -105,6 +134,7 @@ void WorldImpl::dispatch_events() {
       *same = c;
     }
   }
+  add_swept_contacts();
   std::sort(now_touching.begin(), now_touching.end());
   std::sort(now_inside.begin(), now_inside.end());
   touching.swap(now_touching);

@@ -70,6 +70,7 @@ struct BuiltShape {
 BuiltShape build_shape(const Collider& c);
 
 struct ColliderState {
+  WorldImpl* world = nullptr;
   Collider* collider = nullptr;
   ColliderKind kind = ColliderKind::box;  // the collider's class never changes
   BodyState* owner = nullptr;             // the body above it, if any
@@ -81,18 +82,7 @@ struct ColliderState {
   ObjectRef ref;
   uint32_t seen_revision = 0;  // own object: its transform revision; part: relative to owner
   Vec3 seen_scale{1};
-};
-
-// What sync compares for a collider with its own Bullet object, copied from its state. These
-// sit in one array, so a pass over an unchanged scene reads the array, each collider's fields
-// and each object's transform revision, and no other memory.
-struct OwnWatch {
-  const Collider* collider = nullptr;
-  const GameObject* object = nullptr;
-  ColliderState* state = nullptr;
-  ShapeKey key;           // state->key
-  uint32_t revision = 0;  // state->seen_revision
-  ColliderKind kind = ColliderKind::box;
+  bool fields_listed = false;  // in WorldImpl::changed_fields
 };
 
 struct BodyState {
@@ -103,6 +93,8 @@ struct BodyState {
   std::unique_ptr<btCompoundShape> compound;  // only for several parts or a turned one
   std::vector<BuiltShape> shapes;             // index = compound child
   std::vector<Collider*> parts;               // index = compound child
+  // Colliders below the body with their own Bullet object (triggers, meshes): they follow it.
+  std::vector<ColliderState*> riders;
   Vec3 com_offset{0};    // object origin to centre of mass, object axes, metres
   Vec3 unit_inertia{0};  // principal moments per kg, body axes, m²
   Vec3 inv_inertia{0};   // 1 / (kg·m²)
@@ -119,6 +111,13 @@ struct BodyState {
   btQuaternion start_rotation;
   btVector3 start_origin;
   Vec3 impact_velocity{0};
+  // The surface this step's sweep stopped the body at, if any: a contact of this step.
+  struct SweptHit {
+    const btCollisionObject* other = nullptr;  // null: the sweep stopped nothing
+    int part = -1;                             // compound child that met it, −1 for no compound
+    btVector3 normal;                          // from the surface towards the body
+    btVector3 point;
+  } swept;
 };
 
 // One touching pair of a step as plain values: a is a body whenever either side is.
@@ -154,10 +153,10 @@ struct WorldImpl {
 
   std::vector<std::unique_ptr<BodyState>> bodies;
   std::vector<std::unique_ptr<ColliderState>> colliders;  // in joining order
-  // The colliders sorted by how sync checks them, remade by resolve_owners.
-  std::vector<OwnWatch> watches;            // with their own object, in joining order
-  std::vector<ColliderState*> part_states;  // parts of a body's shape
-  std::vector<ColliderState*> terrains;     // height fields with their own object
+  // Height fields with their own object, remade by resolve_owners.
+  std::vector<ColliderState*> terrains;
+  // Colliders whose fields were written since the last sync, each once.
+  std::vector<ColliderState*> changed_fields;
   bool topology_dirty = false;  // which body owns which collider is to be worked out again
   uint32_t next_id = 1;
 
@@ -170,10 +169,14 @@ struct WorldImpl {
   // world_colliders.cpp
   void add_collider(Collider& c);
   void remove_collider(Collider& c);
-  // Brings the Bullet world up to date with the objects; before every step and ray cast.
+  // Brings the Bullet world up to date with the objects; before every step and ray cast. It
+  // looks only at what changed: the scene's moved objects and the colliders announced.
   void sync();
+  void sync_moved(const GameObject& o);  // and its children, which moved with it
+  void sync_fields(ColliderState& cs);
   void sync_part(ColliderState& cs);
-  void sync_own(ColliderState& cs);  // after sync saw a change
+  void sync_own(ColliderState& cs);
+  void note_fields(ColliderState& cs);
   void resolve_owners();
   void sort_for_sync();
   void rebuild_own_object(ColliderState& cs);
@@ -198,6 +201,7 @@ struct WorldImpl {
 
   // world_events.cpp
   void dispatch_events();
+  void add_swept_contacts();
 
   // world_raycast.cpp
   bool raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit,
