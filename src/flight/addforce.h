@@ -77,6 +77,14 @@ class addforce final : public Component {
   bool water_check();
   void flight_sounds();
 
+  // Input method 0 without a controller: every command 0 (failsafe).
+  bool controller_lost() const;
+  // The body takes only finite forces and torques; anything else is refused and logged once.
+  bool accept(Vec3 force_or_torque, const char* what);
+  // A gate slot 1 … 38, or nullptr outside it (numgates and currentgate are console fields).
+  GameObject* gate_at(int32_t n) const;
+  GameObject* gatelight_at(int32_t n) const;
+
   // Expo table value of a stick command; remembers the index in expovalueindex.
   float expo_lookup(float command);
   // One controller stick through the conditioning and its dead zone.
@@ -182,6 +190,8 @@ class addforce final : public Component {
   GameObject* kanvasen = nullptr;
   Vec3 ang_vel{0};      // rad/s, world axes
   Vec3 ang_vel_old{0};  // rad/s, world axes
+
+  bool refused_logged_ = false;  // not a game field: the one log line of accept()
 };
 
 }  // namespace uptilt

@@ -82,6 +82,47 @@ class FieldReader final : public Inspector {
   const char* name_;
 };
 
+// Sets one field of a component by its listed name, as the console's setfield does.
+template <class T>
+class FieldWriter final : public Inspector {
+ public:
+  FieldWriter(const char* name, T value) : name_(name), value_(value) {}
+  bool found = false;
+
+  void field(const char* n, float& v) override { put(n, v); }
+  void field(const char* n, int32_t& v) override { put(n, v); }
+  void field(const char* n, bool& v) override { put(n, v); }
+  void field(const char* n, std::string& v) override { put(n, v); }
+  void field(const char* n, Vec2& v) override { put(n, v); }
+  void field(const char* n, Vec3& v) override { put(n, v); }
+  void field(const char* n, Vec4& v) override { put(n, v); }
+  void field(const char*, std::span<float>) override {}
+  void field(const char*, std::span<int32_t>) override {}
+  void field(const char*, std::span<std::string>) override {}
+  void field(const char*, std::span<GameObject*>) override {}
+  bool object_ref(const char*, GameObject*&) override { return false; }
+  bool reading() const override { return false; }
+
+ private:
+  template <class U>
+  void put(const char* n, U& v) {
+    if constexpr (std::is_same_v<U, T>)
+      if (std::strcmp(n, name_) == 0) {
+        v = value_;
+        found = true;
+      }
+  }
+  const char* name_;
+  T value_;
+};
+
+template <class T>
+void set_field_of(Component& c, const char* name, T value) {
+  FieldWriter<T> writer(name, value);
+  c.inspect(writer);
+  EXPECT_TRUE(writer.found) << "no field " << name << " of that type";
+}
+
 template <class T>
 T field_of(Component& c, const char* name) {
   FieldReader<T> reader(name);
@@ -145,6 +186,10 @@ class FlightTest : public ::testing::Test {
   template <class T>
   T field(const char* name) const {
     return field_of<T>(quad(), name);
+  }
+  template <class T>
+  void set_field(const char* name, T value) {
+    set_field_of<T>(quad(), name, value);
   }
   std::string text(const char* name) const { return object(name).get<Text>()->text; }
   float alpha(const char* name) const { return object(name).get<CanvasGroup>()->alpha; }
