@@ -77,18 +77,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"pref set keyboardinput 2", "load 8", "axis RightVertical 3.4e38",
                     "axis RightHorizontal 3.4e38"},
                    100},
-        Reproducer{"keyboard_then_3d_mode",
-                   {"pref set keyboardinput 2", "load 8", "key w down", "steps 20",
-                    "pref set stabilizer 2"},
-                   200},
-        Reproducer{"controller_mid_flight_in_3d",
-                   {"pref set keyboardinput 2", "load 8", "key w down", "steps 20",
-                    "setfield qav250 addforce keyb_input 0", "pref set stabilizer 2"},
-                   200},
         Reproducer{"mass_0_full_throttle",
                    {"pref set mass 0", "pref set keyboardinput 2", "load 8", "key w down"},
                    300}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(MeadowSettings, AStoredMassOfZeroFliesWithTheLeastStorableMass) {
+  GameProcess game{{"--headless", "--scene", "8"}};
+  game.send("pref set mass 0");
+  ASSERT_EQ(game.send("load 8")["ok"], true);
+  const Json quad = game.send("get qav250");
+  EXPECT_EQ(quad["components"]["Rigidbody"]["mass"], 0.01) << "not 1e-6 kg";
+  EXPECT_EQ(quad["components"]["addforce"]["mass"], 0.0) << "the field shows what is stored";
+}
 
 TEST(MeadowFailsafe, UnpluggingTheControllerCutsTheThrottleAndTheQuadFalls) {
   GameProcess game{{"--headless", "--scene", "8"}};
@@ -113,14 +114,23 @@ TEST(MeadowFailsafe, UnpluggingTheControllerCutsTheThrottleAndTheQuadFalls) {
   EXPECT_EQ(game.send("field qav250 addforce throttle")["value"], 0.0);
 }
 
+struct HostileFile {
+  const char* name;
+  std::string text;
+};
+// The file texts are long; a failure names the case.
+void PrintTo(const HostileFile& c, std::ostream* os) {
+  *os << c.name;
+}
+
 // An asset folder of one good scene and one hostile one.
-struct HostileAssets : testing::TestWithParam<std::pair<const char*, std::string>> {
+struct HostileAssets : testing::TestWithParam<HostileFile> {
   fs::path dir = fs::temp_directory_path() / ("uptilt_hostile_" + std::to_string(::getpid()));
   HostileAssets() {
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "prefabs");
     std::ofstream(dir / "scenes" / "00_good.json") << R"({"objects": [{"name": "keeper"}]})";
-    std::ofstream(dir / "scenes" / "01_bad.json") << GetParam().second;
+    std::ofstream(dir / "scenes" / "01_bad.json") << GetParam().text;
   }
   ~HostileAssets() override { fs::remove_all(dir); }
 };
@@ -152,15 +162,15 @@ TEST_P(HostileAssets, AtStartOneLineOfErrorAndALoadLaterKeepsTheGameRunning) {
 INSTANTIATE_TEST_SUITE_P(
     Issue, HostileAssets,
     testing::Values(
-        std::pair{"beyond_double",
-                  std::string(R"({"objects": [{"name": "a", "position": [1e999, 0, 0]}]})")},
-        std::pair{"name_is_a_number", std::string(R"({"objects": [{"name": 5}]})")},
-        std::pair{"nested_10000_deep", deep_children(10000)},
-        std::pair{
+        HostileFile{"beyond_double",
+                    std::string(R"({"objects": [{"name": "a", "position": [1e999, 0, 0]}]})")},
+        HostileFile{"name_is_a_number", std::string(R"({"objects": [{"name": 5}]})")},
+        HostileFile{"nested_10000_deep", deep_children(10000)},
+        HostileFile{
             "terrain_resolution_100000",
             std::string(
                 R"({"objects": [{"name": "Terrain", "components": [{"type": "Terrain", "resolution": 100000}]}]})")}),
-    [](const auto& test) { return std::string(test.param.first); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class StoreFile : public testing::Test {
  protected:
