@@ -38,6 +38,17 @@ float rate_multiplier(int32_t rates) {
   return static_cast<float>(static_cast<int64_t>(rates) + 1) * 0.5f;
 }
 
+int32_t count_up(int32_t n) {
+  return n < INT32_MAX ? n + 1 : n;
+}
+
+int32_t whole_seconds(float seconds) {
+  if (!(seconds == seconds)) return 0;
+  if (seconds >= 2147483648.0f) return INT32_MAX;
+  if (seconds <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(seconds);
+}
+
 bool finite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

@@ -27,6 +27,13 @@ float sane_drag(float drag);
 // of the 32-bit range.
 float rate_multiplier(int32_t rates);
 
+// n + 1, staying at the top of the 32-bit range instead of overflowing (counters that count
+// steps for as long as a scene lives, or that the console sets).
+int32_t count_up(int32_t n);
+
+// Seconds truncated toward zero to a whole number, saturating at the 32-bit range; NaN gives 0.
+int32_t whole_seconds(float seconds);
+
 // A force or torque the body may take: every component finite.
 bool finite(Vec3 v);
 

@@ -59,11 +59,12 @@ void addforce::detectgates() {
 }
 
 void addforce::race() {
-  const int32_t c = ++racingcounter;
+  racingcounter = flight::count_up(racingcounter);
+  const int32_t c = racingcounter;
   const float now = game_clock();
-  currenttime = static_cast<int32_t>(now - racingtimer);
+  currenttime = flight::whole_seconds(now - racingtimer);
   if (c >= kLampsOut && currenttime != lasttime) set_text(timerobject, std::to_string(currenttime));
-  lasttime = static_cast<int32_t>(now - racingtimer);
+  lasttime = flight::whole_seconds(now - racingtimer);
   if (c > kLampsOut) return;
 
   if (c == 1) {

@@ -62,7 +62,7 @@ void addforce::pointer_idle_fade() {
   musposition = Vec3(input.pointer_position(), 0.0f);
   const Vec3 moved = musposition - gamlamusposition;
   if (glm::dot(moved, moved) < kSamePositionSquared && !input.pointer_button_down()) {
-    ++muscounter;
+    muscounter = flight::count_up(muscounter);
   } else {
     muscounter = 0;
     engine().display().cursor_visible = true;

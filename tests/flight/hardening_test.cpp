@@ -177,6 +177,30 @@ TEST(SaneSettings, InRangeValuesPassUnchanged) {
   EXPECT_EQ(flight::rate_multiplier(-1), 0.0f);
 }
 
+TEST(SaneSettings, CountersAndClockSecondsSaturateInsteadOfOverflowing) {
+  EXPECT_EQ(flight::count_up(0), 1);
+  EXPECT_EQ(flight::count_up(399), 400);
+  EXPECT_EQ(flight::count_up(INT_MAX), INT_MAX);
+  EXPECT_EQ(flight::whole_seconds(52.9f), 52);
+  EXPECT_EQ(flight::whole_seconds(-1.5f), -1);
+  EXPECT_EQ(flight::whole_seconds(1e30f), INT_MAX);
+  EXPECT_EQ(flight::whole_seconds(-1e30f), INT_MIN);
+  EXPECT_EQ(flight::whole_seconds(NAN), 0);
+}
+
+TEST_F(FlightTest, CountersSetToTheTopByTheConsoleStayThere) {
+  spec.gate_numbers = {1};
+  pref("race", 1);
+  load();
+  set_field<int32_t>("muscounter", INT_MAX);
+  set_field<int32_t>("racingcounter", INT_MAX);
+  set_field<float>("racingtimer", -3e38f);
+  step(2);
+  EXPECT_EQ(field<int32_t>("muscounter"), INT_MAX);
+  EXPECT_EQ(field<int32_t>("racingcounter"), INT_MAX);
+  EXPECT_EQ(field<int32_t>("currenttime"), INT_MAX);
+}
+
 TEST(SaneSettings, ExpoTableIsFiniteForEverySuperexpo) {
   std::array<float, flight::kExpoTableLength> table{};
   for (float s : {0.99f, 0.999f, 1.0f, 1.5f, 100.0f, -1e7f, INFINITY, NAN}) {
