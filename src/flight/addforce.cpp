@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "flight/flight_math.h"
+
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
@@ -149,6 +151,24 @@ int32_t addforce::pref(std::string_view key, int32_t default_value) const {
 
 void addforce::write_pref(std::string_view key, int32_t value) const {
   engine().prefs().write(key, value);
+}
+
+bool addforce::accept(Vec3 v, const char* what) {
+  if (flight::finite(v)) return true;
+  if (!refused_logged_) {
+    refused_logged_ = true;
+    engine().log().warning(std::string("addforce: refused a non-finite ") + what +
+                           " (the settings or sticks gave no finite value)");
+  }
+  return false;
+}
+
+GameObject* addforce::gate_at(int32_t n) const {
+  return n >= 1 && n < kGateSlots ? gate[static_cast<size_t>(n)] : nullptr;
+}
+
+GameObject* addforce::gatelight_at(int32_t n) const {
+  return n >= 1 && n < kGateSlots ? gatelight[static_cast<size_t>(n)] : nullptr;
 }
 
 float addforce::game_clock() const {

@@ -83,6 +83,14 @@ class addforce final : public Component {
   void pilot_rate_torques();
   void profile_step();
 
+  // Input method 0 without a controller: every command 0 (failsafe).
+  bool controller_lost() const;
+  // The body takes only finite forces and torques; anything else is refused and logged once.
+  bool accept(Vec3 force_or_torque, const char* what);
+  // A gate slot 1 … 38, or nullptr outside it (numgates and currentgate are console fields).
+  GameObject* gate_at(int32_t n) const;
+  GameObject* gatelight_at(int32_t n) const;
+
   // Expo table value of a stick command; remembers the index in expovalueindex.
   float expo_lookup(float command);
   // One controller stick through the conditioning and its dead zone.
@@ -196,6 +204,7 @@ class addforce final : public Component {
   float motor_lag_ = 0;        // s
   float motor_output_ = 0;     // the motors' lagged throttle
   float thrust_throttle_ = 0;  // the throttle the thrust acts with this step
+  bool refused_logged_ = false;  // not a game field: the one log line of accept()
 };
 
 }  // namespace uptilt

@@ -7,6 +7,10 @@
 namespace uptilt::flight {
 
 float expo_curve(float a, float e, float s) {
+  // At s = 1 the curve is 0 ÷ 0 at the ends and beyond it the denominator changes sign; the
+  // highest amount the store can hold below 1 is 0.99.
+  if (!(s < 1.0f) || !std::isfinite(s)) s = kMaxSuperexpo;
+  if (!std::isfinite(e)) e = 0.0f;
   const float numerator = e * (a * (a * a)) + (1.0f - e) * a;
   return (1.0f - s) * numerator / (1.0f - std::fabs(a) * s);
 }

@@ -22,4 +22,35 @@ std::string fixed2(float value) {
   return std::string(buffer, result.ptr);
 }
 
+namespace {
+constexpr float kLeastMass = 0.01f;  // kg: the store's smallest positive value, 1 ÷ 100
+}  // namespace
+
+float sane_mass(float mass) {
+  return mass > 0.0f ? mass : kLeastMass;
+}
+
+float sane_drag(float drag) {
+  return drag >= 0.0f ? drag : 0.0f;
+}
+
+float rate_multiplier(int32_t rates) {
+  return static_cast<float>(static_cast<int64_t>(rates) + 1) * 0.5f;
+}
+
+int32_t count_up(int32_t n) {
+  return n < INT32_MAX ? n + 1 : n;
+}
+
+int32_t whole_seconds(float seconds) {
+  if (!(seconds == seconds)) return 0;
+  if (seconds >= 2147483648.0f) return INT32_MAX;
+  if (seconds <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(seconds);
+}
+
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 }  // namespace uptilt::flight

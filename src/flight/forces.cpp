@@ -52,7 +52,8 @@ void addforce::thrust_and_ground_effect() {
   if (!rb) return;
   const Vec3 position = object().position();
   const float thrust = armed3d * thrust_throttle_ * throttlerate * deltatid;
-  if (position.y < static_cast<float>(ceiling)) rb->add_relative_force({0, thrust, 0});
+  if (position.y < static_cast<float>(ceiling) && accept({0, thrust, 0}, "thrust"))
+    rb->add_relative_force({0, thrust, 0});
 
   const PhysicsWorld* world = scene().module<PhysicsWorld>();
   const Vec3 down = -object().up();
@@ -65,7 +66,8 @@ void addforce::thrust_and_ground_effect() {
   // (1 − d)⁵: 1 at the surface, 0.2373 at 0.25 m, 0.03125 at 0.5 m. The world-axis normal is
   // used as body axes, so over flat ground it adds along the body's up axis at any attitude.
   const float k = std::pow(1.0f - hit.distance, 5.0f);
-  rb->add_relative_force(k * armed3d * thrust_throttle_ * throttlerate * deltatid * hit.normal);
+  const Vec3 lift = k * armed3d * thrust_throttle_ * throttlerate * deltatid * hit.normal;
+  if (accept(lift, "ground effect")) rb->add_relative_force(lift);
 }
 
 void addforce::edge_push() {
@@ -82,7 +84,8 @@ void addforce::yaw_torque() {
   Rigidbody* rb = body();
   if (!rb || pilot_rates_fly()) return;
   const float m = expo_lookup(yaw);
-  rb->add_relative_torque({0, m * yawrate * rate * deltatid * kYawScale, 0});
+  const Vec3 torque{0, m * yawrate * rate * deltatid * kYawScale, 0};
+  if (accept(torque, "yaw torque")) rb->add_relative_torque(torque);
 }
 
 void addforce::pitch_roll_torques() {
@@ -92,8 +95,10 @@ void addforce::pitch_roll_torques() {
   if (stabbe != 0) {
     const float mp = expo_lookup(pitch);
     const float ma = expo_lookup(aileron);
-    rb->add_relative_torque({mp * kCyclicScale * cyclicrate * rate * deltatid, 0, 0});
-    rb->add_relative_torque({0, 0, ma * kCyclicScale * cyclicrate * rate * deltatid});
+    const Vec3 p{mp * kCyclicScale * cyclicrate * rate * deltatid, 0, 0};
+    const Vec3 r{0, 0, ma * kCyclicScale * cyclicrate * rate * deltatid};
+    if (accept(p, "pitch torque")) rb->add_relative_torque(p);
+    if (accept(r, "roll torque")) rb->add_relative_torque(r);
     return;
   }
   // Self-levelling: a proportional attitude controller; the stick sets the target pitch and bank
@@ -103,8 +108,10 @@ void addforce::pitch_roll_torques() {
   const float ax = signed_degrees(euler.x);
   const float az = signed_degrees(euler.z);
   const float k = rate * kSelfLevelGain;
-  rb->add_relative_torque({(pitch * e - ax) * k * deltatid, 0, 0});
-  rb->add_relative_torque({0, 0, k * (e * aileron - az) * deltatid});
+  const Vec3 p{(pitch * e - ax) * k * deltatid, 0, 0};
+  const Vec3 r{0, 0, k * (e * aileron - az) * deltatid};
+  if (accept(p, "pitch torque")) rb->add_relative_torque(p);
+  if (accept(r, "roll torque")) rb->add_relative_torque(r);
 }
 
 }  // namespace uptilt

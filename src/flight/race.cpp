@@ -59,11 +59,12 @@ void addforce::detectgates() {
 }
 
 void addforce::race() {
-  const int32_t c = ++racingcounter;
+  racingcounter = flight::count_up(racingcounter);
+  const int32_t c = racingcounter;
   const float now = game_clock();
-  currenttime = static_cast<int32_t>(now - racingtimer);
+  currenttime = flight::whole_seconds(now - racingtimer);
   if (c >= kLampsOut && currenttime != lasttime) set_text(timerobject, std::to_string(currenttime));
-  lasttime = static_cast<int32_t>(now - racingtimer);
+  lasttime = flight::whole_seconds(now - racingtimer);
   if (c > kLampsOut) return;
 
   if (c == 1) {
@@ -101,8 +102,8 @@ void addforce::race() {
     lastlaptime = now;
     lapcounter = 0;
     currentgate = 1;
-    show(gatelight[1], true);
-    show(gate[1], true);
+    show(gatelight_at(1), true);
+    show(gate_at(1), true);
   }
   if (c == kRestRecorded) gamm_position = object().position();
   if (c >= kRestRecorded + 1 && c <= kStartSignal - 1 &&
@@ -118,16 +119,15 @@ void addforce::race() {
 
 void addforce::on_trigger_enter(GameObject& trigger) {
   if (pref(keys::race, keys::default_race) == keys::race_none) return;
-  if (currentgate < 0 || currentgate >= kGateSlots) return;
-  auto slot = static_cast<size_t>(currentgate);
-  if (gate[slot] == nullptr || &trigger != gate[slot]) return;
+  GameObject* shown_gate = gate_at(currentgate);
+  if (shown_gate == nullptr || &trigger != shown_gate) return;
   // Passed backwards: the gate stays shown. A body practically at rest counts either way.
   const Rigidbody* rb = body();
   const Vec3 velocity = rb ? rb->velocity() : Vec3{0};
-  if (flight::angle_degrees(velocity, gate[slot]->forward()) > 90.0f) return;
+  if (flight::angle_degrees(velocity, shown_gate->forward()) > 90.0f) return;
 
-  show(gatelight[slot], false);
-  show(gate[slot], false);
+  show(gatelight_at(currentgate), false);
+  show(shown_gate, false);
   if (currentgate == numgates) {
     ++lapcounter;
     const float now = game_clock();
@@ -149,9 +149,8 @@ void addforce::on_trigger_enter(GameObject& trigger) {
   }
   play_lamp_sound(kGateSound);
   ++currentgate;
-  slot = static_cast<size_t>(currentgate);
-  show(gatelight[slot], true);
-  show(gate[slot], true);
+  show(gatelight_at(currentgate), true);
+  show(gate_at(currentgate), true);
 }
 
 void addforce::race_reset() {
@@ -159,9 +158,10 @@ void addforce::race_reset() {
   if (GameObject* list = find("laptimes")) set_text(list, "");
   laptimestext.clear();
   write_pref(keys::race, keys::race_none);
-  for (int32_t n = 1; n <= numgates; ++n) {
-    show(gatelight[static_cast<size_t>(n)], false);
-    show(gate[static_cast<size_t>(n)], false);
+  // numgates can be set from the console; the slots end at 38.
+  for (int32_t n = 1; n <= numgates && n < kGateSlots; ++n) {
+    show(gatelight_at(n), false);
+    show(gate_at(n), false);
   }
   muscounter = 0;
 }

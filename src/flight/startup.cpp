@@ -4,6 +4,7 @@
 #include <array>
 
 #include "flight/addforce.h"
+#include "flight/flight_math.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -69,10 +70,11 @@ void addforce::start() {
   read_pilot_settings();
   deadzone = pref(keys::deadzone, keys::default_deadzone);
 
+  // The fields keep the stored values; the body gets values it can fly with.
   if (rb) {
-    rb->set_mass(mass);
-    rb->set_drag(drag);
-    rb->set_angular_drag(angulardrag);
+    rb->set_mass(flight::sane_mass(mass));
+    rb->set_drag(flight::sane_drag(drag));
+    rb->set_angular_drag(flight::sane_drag(angulardrag));
   }
 
   fpvkamera = find("CameraFPV");

@@ -2,6 +2,7 @@
 // from the three input sources (controller axes, touch sticks, keyboard).
 
 #include "flight/addforce.h"
+#include "flight/flight_math.h"
 #include "flight/stick_input.h"
 #include "hud/GUImanager.h"
 #include "platform/engine/engine.h"
@@ -53,7 +54,7 @@ void addforce::fixed_update() {
 void addforce::read_mode_and_rates() {
   stabbe = pref(keys::stabilizer, keys::default_stabilizer);
   rates = pref(keys::rates, keys::default_rates);
-  rate = static_cast<float>(rates + 1) * 0.5f;
+  rate = flight::rate_multiplier(rates);
 }
 
 void addforce::pointer_idle_fade() {
@@ -62,7 +63,7 @@ void addforce::pointer_idle_fade() {
   musposition = Vec3(input.pointer_position(), 0.0f);
   const Vec3 moved = musposition - gamlamusposition;
   if (glm::dot(moved, moved) < kSamePositionSquared && !input.pointer_button_down()) {
-    ++muscounter;
+    muscounter = flight::count_up(muscounter);
   } else {
     muscounter = 0;
     engine().display().cursor_visible = true;
@@ -82,8 +83,21 @@ float addforce::controller_command(const std::string& axis, bool negate_raw, int
   return flight::apply_dead_zone(flight::condition_axis(raw, inverse, mul, trim), deadzone);
 }
 
+bool addforce::controller_lost() const {
+  return keyb_input == keys::input_controller && !engine().input().joystick_connected();
+}
+
 void addforce::throttle_command() {
   const Input& input = engine().input();
+  if (controller_lost()) {
+    // Failsafe: no thrust, as a real quad that loses its link. Plugging back in arms afresh,
+    // so a stick left high gives nothing until it moves from where it rests.
+    throttle = 0;
+    counter = 0;
+    throttlemoved = false;
+    return;
+  }
+  bool fresh = true;  // computed from the sticks this step, not carried over
   if (keyb_input == keys::input_controller) {
     if (counter <= kArmingSteps) {
       throttle = 0;
@@ -102,9 +116,13 @@ void addforce::throttle_command() {
     const float v =
         flight::clamp_unit(stick_axis(left ? MovementJoystick : MovementJoystickright, "Vertical"));
     throttle = v * 0.5f + 0.5f;
+  } else {
+    fresh = false;
   }
   if (stabbe == keys::stabilizer_3d) {
-    throttle = flight::throttle_3d(throttle);
+    // The mapping of a carried-over throttle (keyboard, or an unknown input method) would
+    // compound every step, t ← 2t − 1, and run off to infinity; it already is a command.
+    if (fresh) throttle = flight::throttle_3d(throttle);
     if (throttle > 0.0f) armed3d = 1;
   }
   if (keyb_input == keys::input_keyboard)
@@ -112,31 +130,37 @@ void addforce::throttle_command() {
 }
 
 void addforce::yaw_command() {
-  if (keyb_input == keys::input_controller) {
+  if (controller_lost()) {
+    yaw = 0;
+  } else if (keyb_input == keys::input_controller) {
     yaw = controller_command(lefthoriz, true, lefthoriz_inverse, lefthoriz_mul, lefthoriz_trim);
   } else if (keyb_input == keys::input_touch) {
     const bool left = flight::yaw_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
     yaw = flight::clamp_unit(
         stick_axis(left ? MovementJoystick : MovementJoystickright, "Horizontal"));
   } else if (keyb_input == keys::input_keyboard) {
-    yaw = engine().input().axis("LeftHorizontal");
+    yaw = flight::clamp_unit(engine().input().axis("LeftHorizontal"));
   }
 }
 
 void addforce::pitch_command() {
-  if (keyb_input == keys::input_controller) {
+  if (controller_lost()) {
+    pitch = 0;
+  } else if (keyb_input == keys::input_controller) {
     pitch = controller_command(rightvert, false, rightvert_inverse, rightvert_mul, rightvert_trim);
   } else if (keyb_input == keys::input_touch) {
     const bool left = flight::pitch_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
     pitch =
         flight::clamp_unit(stick_axis(left ? MovementJoystick : MovementJoystickright, "Vertical"));
   } else if (keyb_input == keys::input_keyboard) {
-    pitch = engine().input().axis("RightVertical");
+    pitch = flight::clamp_unit(engine().input().axis("RightVertical"));
   }
 }
 
 void addforce::roll_command() {
-  if (keyb_input == keys::input_controller) {
+  if (controller_lost()) {
+    aileron = 0;
+  } else if (keyb_input == keys::input_controller) {
     aileron =
         controller_command(righthoriz, false, righthoriz_inverse, righthoriz_mul, righthoriz_trim);
   } else if (keyb_input == keys::input_touch) {
@@ -144,7 +168,7 @@ void addforce::roll_command() {
     aileron = flight::touch_roll(
         stick_axis(left ? MovementJoystick : MovementJoystickright, "Horizontal"));
   } else if (keyb_input == keys::input_keyboard) {
-    aileron = -engine().input().axis("RightHorizontal");
+    aileron = -flight::clamp_unit(engine().input().axis("RightHorizontal"));
   }
 }
 

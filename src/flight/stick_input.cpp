@@ -3,10 +3,14 @@
 namespace uptilt::flight {
 
 float scaled_axis(float raw, int32_t scale) {
+  // A scale is a divisor in hundredths: 0 gives 0 ÷ 0 at the centre, and a negative one is no
+  // scale at all. The least positive scale, 1 (× 100), is the nearest meaning.
+  if (scale < kLeastScale) scale = kLeastScale;
   return raw / (static_cast<float>(scale) / 100.0f);
 }
 
 float clamp_unit(float v) {
+  if (v != v) return 0.0f;  // NaN: no command
   if (v > 1.0f) return 1.0f;
   if (v < -1.0f) return -1.0f;
   return v;

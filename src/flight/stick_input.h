@@ -7,10 +7,13 @@
 
 namespace uptilt::flight {
 
-// raw ÷ (scale ÷ 100); scale in hundredths (50 doubles, 200 halves).
+inline constexpr int32_t kLeastScale = 1;  // what a scale of 0 or below counts as
+
+// raw ÷ (scale ÷ 100); scale in hundredths (50 doubles, 200 halves); a scale below 1 counts
+// as 1.
 float scaled_axis(float raw, int32_t scale);
 
-// v to −1 … 1.
+// v to −1 … 1; NaN gives 0.
 float clamp_unit(float v);
 
 // The controller pipeline after the division, unclamped: negated when invert is 1, + trim ÷ 100.

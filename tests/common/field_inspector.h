@@ -102,4 +102,13 @@ class FieldWriter final : public Inspector {
   T value_;
 };
 
+// Sets the field `name` of type T, as the console's setfield does; a test failure when the
+// component has none.
+template <class T>
+void set_field_of(Component& c, const char* name, T value) {
+  FieldWriter<T> writer(name, std::move(value));
+  c.inspect(writer);
+  EXPECT_TRUE(writer.found) << "no field " << name << " of that type";
+}
+
 }  // namespace uptilt::test

@@ -92,6 +92,10 @@ class FlightTest : public ::testing::Test {
   T field(const char* name) const {
     return field_of<T>(quad(), name);
   }
+  template <class T>
+  void set_field(const char* name, T value) {
+    set_field_of<T>(quad(), name, value);
+  }
   std::string text(const char* name) const { return object(name).get<Text>()->text; }
   float alpha(const char* name) const { return object(name).get<CanvasGroup>()->alpha; }
   AudioSource& sound(const char* name, size_t index) const {

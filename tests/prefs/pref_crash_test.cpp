@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/prefs/pref_store.h"
@@ -46,7 +47,9 @@ TEST_F(PrefCrash, KilledFlushLeavesOneWholeVersion) {
 
   bool on_disk_a = true;
   int saw_a = 0, saw_b = 0;
-  constexpr int rounds = 80;
+  // UPTILT_KILL_ROUNDS=1000 for the long run; the delays repeat every 80 rounds.
+  const char* asked = std::getenv("UPTILT_KILL_ROUNDS");
+  const int rounds = asked ? std::max(1, std::atoi(asked)) : 80;
   for (int round = 0; round < rounds; ++round) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -63,7 +66,7 @@ TEST_F(PrefCrash, KilledFlushLeavesOneWholeVersion) {
     // formatted and written, sparsely later through sync, rename and the next flushes.
     char starting = 0;
     ASSERT_EQ(::read(fds[0], &starting, 1), 1) << "child never started";
-    std::this_thread::sleep_for(std::chrono::microseconds(round * round * 5));
+    std::this_thread::sleep_for(std::chrono::microseconds((round % 80) * (round % 80) * 5));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -77,6 +80,9 @@ TEST_F(PrefCrash, KilledFlushLeavesOneWholeVersion) {
     const bool is_a = got == a_entries;
     const bool is_b = got == b_entries;
     ASSERT_TRUE(is_a || is_b) << "round " << round << ": torn store of " << got.size();
+    // The killed flush's temporary file is gone after the load.
+    for (const std::string& name : listing())
+      ASSERT_FALSE(name.starts_with("prefs.tmp-")) << "round " << round << ": " << name;
     on_disk_a = is_a;
     saw_a += is_a;
     saw_b += is_b;

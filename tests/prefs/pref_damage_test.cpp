@@ -44,7 +44,9 @@ std::vector<DamageCase> damage_cases() {
       {"BadEscapeAndRawControlInKey",
        header + "a=1\nbad\\q=2\nraw\tTab=3\ntail\\=4\nend 4\n",
        {{"a", 1}}},
-      {"CarriageReturnLineEnds", header + "a=1\r\nb=2\nend 2\n", {{"b", 2}}},
+      {"CarriageReturnInsideALine", header + "a=1\rb=2\nc=3\nend 2\n", {{"c", 3}}},
+      {"ChecksumWrong", header + "a=1\nend 1\nsum 00000000\n", {{"a", 1}}},
+      {"ChecksumInCapitals", header + "a=1\nend 1\nsum 5A2B9C3E\n", {{"a", 1}}},
       {"DuplicateKeyLaterWins", header + "a=1\na=5\nend 2\n", {{"a", 5}}},
   };
 }

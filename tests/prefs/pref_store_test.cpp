@@ -122,7 +122,8 @@ TEST_F(PrefStoreFile, FileIsReadableTextWithHeaderEntriesAndCount) {
             "a b=1\n"
             "two\\nlines\\\\=3\n"
             "x=y=-2\n"
-            "end 3\n");
+            "end 3\n"
+            "sum 7c918082\n");  // zlib's crc32 of the lines above
 }
 
 TEST_F(PrefStoreFile, MissingFileIsAnEmptyStoreAndFlushCreatesMissingDirectories) {

@@ -56,13 +56,26 @@ TEST_F(FieldText, RejectsWithoutChangingAnything) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"rate", "fast", "expected a number"},    {"rate", "", "expected a number"},
-      {"count", "1.5", "whole number"},         {"count", "99999999999", "whole number"},
-      {"flag", "yes", "true or false"},         {"offset", "1 2", "3 numbers"},
-      {"offset", "1 2 x", "expected a number"}, {"table[9]", "1", "outside"},
-      {"table", "1", "give an index"},          {"rate[0]", "1", "not an array"},
-      {"target", "Nobody", "no object named"},  {"missing", "1", "has no field"},
+      {"rate", "fast", "expected a number"},
+      {"rate", "", "expected a number"},
+      {"count", "1.5", "whole number"},
+      {"count", "99999999999", "whole number"},
+      {"flag", "yes", "true or false"},
+      {"offset", "1 2", "3 numbers"},
+      {"offset", "1 2 x", "expected a number"},
+      {"table[9]", "1", "outside"},
+      {"table", "1", "give an index"},
+      {"rate[0]", "1", "not an array"},
+      {"target", "Nobody", "no object named"},
+      {"missing", "1", "has no field"},
       {"table[x]", "1", "malformed"},
+      // The console's setfield once took these into a body's mass.
+      {"rate", "nan", "finite"},
+      {"rate", "-inf", "finite"},
+      {"rate", "infinity", "finite"},
+      {"rate", "1e999", "expected a number"},
+      {"offset", "1 nan 3", "finite"},
+      {"table[1]", "inf", "finite"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.text);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/input/input.h"
+#include "platform/physics/terrain.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/scenes/loader.h"
 #include "probe.h"
@@ -128,6 +129,70 @@ TEST_F(Loader, BrokenFilesNameFileObjectAndField) {
     EXPECT_NE(error.find(expected.substr(expected.find('/') + 1)), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
   }
+}
+
+std::string nested_children(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int k = 0; k < levels; ++k) text += R"({"name": "n", "children": [)";
+  for (int k = 0; k < levels; ++k) text += "]}";
+  return text + "]}";
+}
+
+// Files that once aborted the game (an exception through main, a stack overflow, bad_alloc)
+// give one line of error, and the running scene stays.
+TEST_F(Loader, HostileFilesGiveOneLineErrorsAndKeepTheRunningScene) {
+  registry.add<Terrain>();
+  write("scenes/00_ok.json", R"({"objects": [{"name": "keeper"}]})");
+  const BrokenCase cases[] = {
+      {R"({"objects": [{"name": "quad", "position": [1e999, 0, 0]}]})", "bad JSON: number"},
+      {R"({"objects": [{"name": "quad", "position": [1e300, 0, 0]}]})",
+       "object \"quad\": field \"position\": expected an array of 3 numbers"},
+      {R"({"objects": [{"name": "quad", "components": [{"type": "Probe", "rate": -1e39}]}]})",
+       "field \"rate\": expected a number within the 32-bit float range"},
+      {R"({"objects": [{"name": "quad", "components": [{"type": "Probe", "table": [1, 1e40]}]}]})",
+       "field \"table\": expected a number within the 32-bit float range"},
+      {R"({"objects": [{"name": 5}]})", "field \"name\": expected text"},
+      {R"({"objects": [{"name": "p", "children": [{"name": [1]}]}]})",
+       "object \"p\": field \"name\": expected text"},
+      {R"({"name": 5, "objects": []})", "01_case.json: field \"name\": expected text"},
+      {R"({"objects": [{"prefab": "gate", "name": {}}]})", "field \"name\": expected text"},
+      {R"({"objects": [{"name": "Terrain", "components": [{"type": "Terrain",
+           "resolution": 100000}]}]})",
+       "01_case.json: not enough memory to build the scene"},
+  };
+  write("prefabs/gate.json", R"({"name": "Gate"})");
+  std::vector<BrokenCase> all(std::begin(cases), std::end(cases));
+  const std::string deep = nested_children(10000);
+  all.push_back({deep.c_str(), "objects nested more than 64 deep"});
+  std::string overrides =
+      R"({"objects": [{"name": "a", "children": [{"name": "b"}], "overrides": )";
+  // Each override gives its target a child "b" and overrides that one in turn.
+  for (int k = 0; k < 10000; ++k)
+    overrides += R"({"b": {"children": [{"name": "b"}], "overrides": )";
+  overrides += "{}";
+  for (int k = 0; k < 10000; ++k) overrides += "}}";
+  overrides += "}]}";
+  all.push_back({overrides.c_str(), "nested more than 64 deep"});
+
+  write("scenes/01_case.json", "{}");  // in the build list
+  SceneLoader loader(dir, registry);
+  engine.set_scene_builder(
+      [&](Engine& e, int i, std::string& why) { return loader.build(e, i, why); });
+  ASSERT_TRUE(engine.load_now(0));
+  for (const BrokenCase& c : all) {
+    SCOPED_TRACE(std::string(c.scene).substr(0, 120));
+    write("scenes/01_case.json", c.scene);
+    std::string error;
+    EXPECT_FALSE(engine.load_now(1, &error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    ASSERT_TRUE(engine.scene());
+    EXPECT_NE(engine.scene()->find("keeper"), nullptr);
+  }
+  // Nesting up to the limit still loads.
+  write("scenes/01_case.json", nested_children(60));
+  std::string error;
+  EXPECT_TRUE(engine.load_now(1, &error)) << error;
 }
 
 TEST_F(Loader, FailedLoadDuringPlayKeepsTheRunningScene) {

@@ -44,8 +44,10 @@ TEST(ExpoGraphRow, NoSampleOfTheSlidersRangesLeavesTheImage) {
       for (int i = 0; i < kExpoGraphSamples; ++i)
         highest = std::max(highest, expo_graph_row(i, e / 100.0f, s / 100.0f));
   EXPECT_EQ(highest, 253) << "the thick line stays within 256 rows";
-  EXPECT_EQ(expo_graph_row(300, 0.5f, 1.0f), 0) << "s = 1 flattens the inside to 0";
-  EXPECT_EQ(expo_graph_row(512, 0.5f, 1.0f), -1) << "0 / 0 at the end is left out";
+  // A stored superexpo of 1 or more flies as 0.99 (1 would divide by zero), and the graph shows
+  // the curve that flies.
+  for (int i : {0, 300, 511})
+    EXPECT_EQ(expo_graph_row(i, 0.5f, 1.0f), expo_graph_row(i, 0.5f, 0.99f)) << i;
 }
 
 struct Graph : testing::Test {

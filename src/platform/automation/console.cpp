@@ -12,6 +12,10 @@ namespace uptilt {
 
 namespace {
 
+// One command runs at most this many frames or steps (4.6 hours of game at 60 frames a
+// second), so a typing slip cannot hang the console for days.
+constexpr int64_t kMaxFramesPerCommand = 1'000'000;
+
 Json ok(Json fields = Json::object()) {
   Json reply = Json::object();
   reply["ok"] = true;
@@ -103,7 +107,7 @@ GameObject* Console::object_named(const std::string& name) const {
 
 Console::Reply Console::cmd_frames(const CommandLine& c) {
   expect_args(c, 1, "frames K");
-  const int64_t k = parse_int(c[1], "K", 0);
+  const int64_t k = parse_int(c[1], "K", 0, kMaxFramesPerCommand);
   const int64_t before = engine_.fixed_step_count();
   for (int64_t i = 0; i < k && !engine_.quit_requested(); ++i) run_frame_(frame_time_);
   return ok({{"frames", k}, {"fixed_steps", engine_.fixed_step_count() - before}});
@@ -111,7 +115,7 @@ Console::Reply Console::cmd_frames(const CommandLine& c) {
 
 Console::Reply Console::cmd_steps(const CommandLine& c) {
   expect_args(c, 1, "steps K");
-  const int64_t k = parse_int(c[1], "K", 0);
+  const int64_t k = parse_int(c[1], "K", 0, kMaxFramesPerCommand);
   const int64_t target = engine_.fixed_step_count() + k;
   int64_t frames = 0, idle = 0;
   while (engine_.fixed_step_count() < target && !engine_.quit_requested()) {
@@ -341,9 +345,16 @@ Console::Reply Console::cmd_pref(const CommandLine& c) {
   }
   if (sub == "dump") {
     expect_args(c, 1, "pref dump");
+    // The entries are sorted and unique, so they are appended as they come: all[k] would search
+    // the ordered object for each key, quadratic in the store's size.
     Json all = Json::object();
-    for (const auto& [k, v] : prefs.entries()) all[k] = v;
-    return ok({{"prefs", all}});
+    auto& members = all.get_ref<Json::object_t&>();
+    const auto entries = prefs.entries();
+    members.reserve(entries.size());
+    for (const auto& [k, v] : entries) members.push_back({k, Json(v)});
+    Json reply = ok();
+    reply["prefs"] = std::move(all);
+    return reply;
   }
   throw CommandError{"unknown pref command \"" + sub + "\""};
 }

@@ -1,6 +1,7 @@
 #include "platform/prefs/pref_disk.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,9 @@ bool sync_directory(const fs::path& dir) {
   return fd.get() >= 0 && ::fsync(fd.get()) == 0;
 }
 
+constexpr const char* kTempInfix = ".tmp-";
+constexpr size_t kTempRandomChars = 6;  // mkstemp's XXXXXX
+
 std::string local_stamp() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -63,7 +67,45 @@ std::string local_stamp() {
   return buf;
 }
 
+void ignore_file_size_signal() {
+  // Beyond RLIMIT_FSIZE a write raises SIGXFSZ, whose default kills the process with the
+  // temporary file left behind. Ignored, the write fails with EFBIG and the flush reports it.
+  // A handler the program set itself is left alone.
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 }  // namespace
+
+fs::path follow_links(const fs::path& path) {
+  fs::path resolved = path;
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(resolved, ec); ++hops) {
+    const fs::path link = fs::read_symlink(resolved, ec);
+    if (ec) break;
+    resolved = link.is_absolute() ? link : resolved.parent_path() / link;
+  }
+  return resolved;
+}
+
+size_t remove_stale_temporaries(const fs::path& target) {
+  const std::string prefix = target.filename().string() + kTempInfix;
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kTempRandomChars || !name.starts_with(prefix)) continue;
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    std::error_code remove_ec;
+    if (fs::remove(it->path(), remove_ec)) ++removed;
+  }
+  return removed;
+}
 
 ReadStatus read_file(const fs::path& path, std::string& text, std::string& error) {
   text.clear();
@@ -86,7 +128,10 @@ ReadStatus read_file(const fs::path& path, std::string& text, std::string& error
   }
 }
 
-bool write_atomically(const fs::path& target, std::string_view text, std::string& error) {
+bool write_atomically(const fs::path& link_or_file, std::string_view text, std::string& error) {
+  ignore_file_size_signal();
+  // Renaming over a link would replace the link with a plain file.
+  const fs::path target = follow_links(link_or_file);
   if (target.filename().empty()) {
     error = "not a file path";
     return false;
@@ -99,7 +144,7 @@ bool write_atomically(const fs::path& target, std::string_view text, std::string
     return false;
   }
 
-  std::string temp = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
+  std::string temp = (dir / (target.filename().string() + kTempInfix + "XXXXXX")).string();
   Fd fd(::mkstemp(temp.data()));
   if (fd.get() < 0) {
     error = "cannot create a file in " + dir.string() + ": " + errno_text();

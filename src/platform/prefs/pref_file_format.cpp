@@ -1,5 +1,6 @@
 #include "platform/prefs/pref_file_format.h"
 
+#include <array>
 #include <charconv>
 #include <unordered_set>
 
@@ -8,6 +9,30 @@ namespace {
 
 constexpr std::string_view header_line = "uptilt-prefs 1";
 constexpr std::string_view end_prefix = "end ";
+constexpr std::string_view sum_prefix = "sum ";
+constexpr size_t sum_digits = 8;
+
+std::string sum_line(std::string_view text_above) {
+  static constexpr char hex[] = "0123456789abcdef";
+  const uint32_t crc = crc32(text_above);
+  std::string line(sum_prefix);
+  for (int shift = 28; shift >= 0; shift -= 4) line += hex[(crc >> shift) & 0xf];
+  return line;
+}
+
+// Exactly eight lower-case hex digits: "ABCDEF01" would read as the same number, and then a
+// change of case would go unseen.
+bool parse_sum(std::string_view digits, uint32_t& out) {
+  if (digits.size() != sum_digits) return false;
+  out = 0;
+  for (char c : digits) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool lower = c >= 'a' && c <= 'f';
+    if (!digit && !lower) return false;
+    out = out * 16 + static_cast<uint32_t>(digit ? c - '0' : c - 'a' + 10);
+  }
+  return true;
+}
 
 bool is_control(unsigned char c) {
   return c < 0x20 || c == 0x7f;
@@ -37,6 +62,21 @@ bool parse_entry(std::string_view line, std::pair<std::string, int32_t>& entry) 
 }
 
 }  // namespace
+
+uint32_t crc32(std::string_view bytes, uint32_t crc) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (char b : bytes) crc = table[(crc ^ static_cast<unsigned char>(b)) & 0xff] ^ (crc >> 8);
+  return ~crc;
+}
 
 std::string escape_key(std::string_view key) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -123,6 +163,8 @@ std::string format(const Entries& sorted_entries) {
   out += end_prefix;
   out += std::to_string(sorted_entries.size());
   out += '\n';
+  out += sum_line(out);
+  out += '\n';
   return out;
 }
 
@@ -131,7 +173,11 @@ Parsed parse(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
   for (size_t nl; (nl = text.find('\n', start)) != std::string_view::npos; start = nl + 1) {
-    lines.push_back(text.substr(start, nl - start));
+    std::string_view line = text.substr(start, nl - start);
+    // A raw CR is never part of an entry (keys write it as "\r"), so a CR LF file converted
+    // by an editor reads as it was written.
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
   }
   // Bytes after the last newline are a line cut short; even if it parses, its value may be
   // missing digits, so it is never trusted.
@@ -145,6 +191,17 @@ Parsed parse(std::string_view text) {
   }
 
   size_t last = lines.size();  // one past the entry lines
+  uint32_t stored_sum = 0;
+  if (last > first && lines[last - 1].starts_with(sum_prefix)) {
+    std::string above;
+    for (size_t i = 0; i + 1 < last; ++i) {
+      above += lines[i];
+      above += '\n';
+    }
+    result.bad_sum = !parse_sum(lines[last - 1].substr(sum_prefix.size()), stored_sum) ||
+                     stored_sum != crc32(above);
+    --last;
+  }
   uint64_t declared = 0;
   if (last > first && lines[last - 1].starts_with(end_prefix) &&
       parse_int(lines[last - 1].substr(end_prefix.size()), declared)) {
@@ -178,6 +235,7 @@ std::string Parsed::problems() const {
   if (bad_lines) add(std::to_string(bad_lines) + " unreadable line(s) skipped");
   if (duplicates) add(std::to_string(duplicates) + " duplicate key(s)");
   if (bad_end) add("end line missing or count wrong");
+  if (bad_sum) add("checksum wrong");
   return out;
 }
 

@@ -37,8 +37,10 @@ std::vector<std::pair<std::string, int32_t>> PrefStore::entries() const {
 }
 
 LoadReport PrefStore::load(const std::filesystem::path& file) {
-  path_ = file;
+  set_path(file);
   values_.clear();
+  pref_disk::remove_stale_temporaries(pref_disk::follow_links(file));
+  if (pref_disk::follow_links(file) != file) pref_disk::remove_stale_temporaries(file);
 
   std::string text, read_error;
   const auto status = pref_disk::read_file(file, text, read_error);
@@ -59,11 +61,26 @@ LoadReport PrefStore::load(const std::filesystem::path& file) {
   report.warning += report.kept_aside.empty()
                         ? "; could not keep a copy: " + copy_error
                         : "; the damaged file is kept as " + report.kept_aside.string();
+  // What could not be read or set aside may still hold the player's settings: it is left for
+  // them to mend, and the settings of this run are not saved.
+  if (status == pref_disk::ReadStatus::failed || report.kept_aside.empty()) {
+    report.file_protected = true;
+    protected_reason_ = file.string() +
+                        (status == pref_disk::ReadStatus::failed
+                             ? " could not be read at start (" + read_error + ")"
+                             : " is damaged and could not be copied aside (" + copy_error + ")") +
+                        " and is left as it is";
+    report.warning += "; the file is left as it is and this run's settings will not be saved";
+  }
   return report;
 }
 
 bool PrefStore::flush(std::string* error) {
   if (!path_) return true;
+  if (!protected_reason_.empty()) {
+    if (error) *error = "cannot save preferences: " + protected_reason_;
+    return false;
+  }
   std::string why;
   if (pref_disk::write_atomically(*path_, pref_file::format(entries()), why)) return true;
   if (error) *error = "cannot save preferences: " + why;

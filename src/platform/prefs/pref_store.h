@@ -21,6 +21,8 @@ struct LoadReport {
   bool damaged = false;
   std::string warning;               // empty unless damaged
   std::filesystem::path kept_aside;  // the copy; empty if undamaged or the copy failed
+  // The file could not be read or not be copied aside: flush will not write over it.
+  bool file_protected = false;
 };
 
 class PrefStore {
@@ -41,11 +43,16 @@ class PrefStore {
   std::vector<std::pair<std::string, int32_t>> entries() const;
 
   // The file flush writes to; no path means memory only.
-  void set_path(std::filesystem::path path) { path_ = std::move(path); }
+  void set_path(std::filesystem::path path) {
+    path_ = std::move(path);
+    protected_reason_.clear();
+  }
   const std::optional<std::filesystem::path>& path() const { return path_; }
 
   // Sets the path and replaces the whole map with the file's entries. A missing file gives an
-  // empty store and no warning.
+  // empty store and no warning. Removes the temporary files of flushes that were killed.
+  // A file that cannot be read, or is damaged and cannot be copied aside, is never written
+  // over: every later flush fails with the reason, and the file stays as it is.
   LoadReport load(const std::filesystem::path& path);
 
   // Makes the map durable: writes a new file beside the target, syncs it, renames it over the
@@ -65,6 +72,7 @@ class PrefStore {
 
   std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> values_;
   std::optional<std::filesystem::path> path_;
+  std::string protected_reason_;  // why flush must not write over the file; empty if it may
 };
 
 // $XDG_CONFIG_HOME/uptilt/prefs, or $HOME/.config/uptilt/prefs when XDG_CONFIG_HOME is unset,

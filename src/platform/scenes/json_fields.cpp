@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -199,7 +200,11 @@ class JsonWriter final : public Inspector {
   }
   bool read_number(const char* n, const Json& j, float& v) {
     if (!j.is_number()) return fail(n, "a number", j);
-    v = j.get<float>();
+    // 1e300 is a double but would become an infinite float.
+    const double x = j.get<double>();
+    if (!(std::fabs(x) <= std::numeric_limits<float>::max()))
+      return fail(n, "a number within the 32-bit float range", j);
+    v = static_cast<float>(x);
     return true;
   }
   bool read_int(const char* n, const Json& j, int32_t& v) {
@@ -304,6 +309,8 @@ class TextWriter final : public Inspector {
     float x;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), x);
     if (ec != std::errc() || p != t.data() + t.size() || t.empty()) return bad("a number", t);
+    // Scene files cannot hold nan or inf, and no field of the game means them.
+    if (!std::isfinite(x)) return bad("a finite number", t);
     v = x;
     return true;
   }

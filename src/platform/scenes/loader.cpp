@@ -1,6 +1,8 @@
 #include "platform/scenes/loader.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/engine/object.h"
@@ -22,16 +24,25 @@ bool parse_json(const std::string& text, Json& out, std::string& error) {
   try {
     out = Json::parse(text);
     return true;
-  } catch (const Json::parse_error& e) {
-    // nlohmann's message starts with its own error id; keep the position and the reason.
+  } catch (const Json::exception& e) {
+    // Syntax errors and numbers beyond double range (1e999). nlohmann's message starts with its
+    // own error id; keep the position and the reason.
     std::string what = e.what();
-    const size_t colon = what.find("parse error");
-    error = "bad JSON: " + (colon == std::string::npos ? what : what.substr(colon));
+    const size_t id_end = what.find("] ");
+    error = "bad JSON: " + (id_end == std::string::npos ? what : what.substr(id_end + 2));
     return false;
   }
 }
 
 constexpr int kMaxPrefabDepth = 16;
+// Objects inside objects; the build recurses once per level, so a file must not choose the
+// stack depth. The game's deepest tree is about six.
+constexpr int kMaxNesting = 64;
+
+// A JSON number that fits a 32-bit float; 1e300 would become infinity.
+bool float_number(const Json& j) {
+  return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
 
 }  // namespace
 
@@ -49,6 +60,7 @@ struct SceneLoader::Context {
   };
   std::vector<Ref> refs;
   std::vector<GameObject*> roots;  // stack: current top-level object
+  int nesting = 0;                 // levels of children and overrides around the current object
 
   bool fail(const std::string& object, const std::string& what) {
     if (error.empty()) error = file + ": object \"" + object + "\": " + what;
@@ -92,6 +104,21 @@ std::unique_ptr<Scene> SceneLoader::build_from_text(Engine& engine, int index,
                                                     const std::string& text,
                                                     const std::string& file,
                                                     std::string& error) const {
+  // Whatever a file holds, a load ends in a scene or in one line of error: never in an
+  // exception through the game loop (a reload in the window game included).
+  try {
+    return build_checked(engine, index, text, file, error);
+  } catch (const std::bad_alloc&) {
+    error = file + ": not enough memory to build the scene (a size in the file too large?)";
+  } catch (const std::exception& e) {
+    error = file + ": cannot be built: " + e.what();
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Scene> SceneLoader::build_checked(Engine& engine, int index,
+                                                  const std::string& text, const std::string& file,
+                                                  std::string& error) const {
   Json doc;
   if (!parse_json(text, doc, error)) {
     error = file + ": " + error;
@@ -99,6 +126,10 @@ std::unique_ptr<Scene> SceneLoader::build_from_text(Engine& engine, int index,
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     error = file + ": expected an object with an \"objects\" array";
+    return nullptr;
+  }
+  if (doc.contains("name") && !doc["name"].is_string()) {
+    error = file + ": field \"name\": expected text";
     return nullptr;
   }
   std::string name = doc.value("name", std::string());
@@ -141,9 +172,12 @@ bool SceneLoader::build_object(Context& ctx, const Json& desc, GameObject* paren
                                int depth) const {
   if (!desc.is_object())
     return ctx.fail(parent ? parent->name() : "?", "an object must be a JSON object");
-  std::string name = desc.value("name", std::string());
   if (desc.contains("name") && !desc["name"].is_string())
-    return ctx.fail("?", "field \"name\": expected text");
+    return ctx.fail(parent ? parent->name() : "?", "field \"name\": expected text");
+  std::string name = desc.value("name", std::string());
+  if (ctx.nesting > kMaxNesting)
+    return ctx.fail(name.empty() ? "?" : name,
+                    "objects nested more than " + std::to_string(kMaxNesting) + " deep");
 
   GameObject* object = nullptr;
   if (desc.contains("prefab")) {
@@ -182,8 +216,8 @@ bool SceneLoader::apply_object(Context& ctx, GameObject& object, const Json& des
   }
   auto vec3 = [&](const char* key, Vec3& out) {
     const Json& v = desc[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number())
+    if (!v.is_array() || v.size() != 3 || !float_number(v[0]) || !float_number(v[1]) ||
+        !float_number(v[2]))
       return ctx.fail(object.name(),
                       std::string("field \"") + key + "\": expected an array of 3 numbers");
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
@@ -212,8 +246,10 @@ bool SceneLoader::apply_object(Context& ctx, GameObject& object, const Json& des
   if (desc.contains("children")) {
     if (!desc["children"].is_array())
       return ctx.fail(object.name(), "field \"children\": expected an array");
+    ++ctx.nesting;
     for (const Json& child : desc["children"])
       if (!build_object(ctx, child, &object, depth)) return false;
+    --ctx.nesting;
   }
   if (desc.contains("overrides")) {
     const Json& o = desc["overrides"];
@@ -225,7 +261,12 @@ bool SceneLoader::apply_object(Context& ctx, GameObject& object, const Json& des
         return ctx.fail(target->name(),
                         "an override may change active, position, euler, scale, "
                         "components, children and overrides");
+      if (ctx.nesting > kMaxNesting)
+        return ctx.fail(target->name(),
+                        "overrides nested more than " + std::to_string(kMaxNesting) + " deep");
+      ++ctx.nesting;
       if (!apply_object(ctx, *target, change, depth)) return false;
+      --ctx.nesting;
     }
   }
   return true;

@@ -30,6 +30,8 @@ class SceneLoader {
 
  private:
   struct Context;
+  std::unique_ptr<Scene> build_checked(Engine& engine, int index, const std::string& text,
+                                       const std::string& file, std::string& error) const;
   bool build_object(Context& ctx, const Json& desc, GameObject* parent, int depth) const;
   bool apply_object(Context& ctx, GameObject& object, const Json& desc, int depth) const;
   bool apply_components(Context& ctx, GameObject& object, const Json& list) const;
