@@ -8,6 +8,12 @@
 
 namespace uptilt::flight {
 
+// Torque per unit of yaw rate and of pitch/roll rate (the body's mass, the rate factor and the
+// step scale multiply in), shared by the flight step and the settings screen's demonstration
+// quads so that both turn alike.
+inline constexpr float kYawTorqueScale = 0.922f;
+inline constexpr float kCyclicTorqueScale = 0.4f;
+
 // Angle between two vectors, degrees, in 32-bit floats: the arccos of the clamped cosine
 // × 57.29578; 0 when √(|a|² |b|²) is below 1e-15 (either vector practically zero).
 float angle_degrees(Vec3 a, Vec3 b);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flight/addforce.h"
+#include "flight/flight_math.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -20,9 +21,7 @@ constexpr float kEdgeMargin = 10;         // m from the play area's edge
 constexpr float kEdgePush = 100;          // N inward
 constexpr float kEdgeLift = 10;           // N upward with every push
 constexpr int kSceneWithoutEdges = 7;     // the island: its sea is the edge
-constexpr float kYawScale = 0.922f;
-constexpr float kCyclicScale = 0.4f;
-constexpr float kSelfLevelGain = 0.15f;  // torque per degree of attitude error, × rate
+constexpr float kSelfLevelGain = 0.15f;   // torque per degree of attitude error, × rate
 
 // Euler angle (degrees, 0 … 360) to −180 … 180.
 float signed_degrees(float degrees) {
@@ -84,7 +83,7 @@ void addforce::yaw_torque() {
   Rigidbody* rb = body();
   if (!rb || pilot_rates_fly()) return;
   const float m = expo_lookup(yaw);
-  const Vec3 torque{0, m * yawrate * rate * deltatid * kYawScale, 0};
+  const Vec3 torque{0, m * yawrate * rate * deltatid * flight::kYawTorqueScale, 0};
   if (accept(torque, "yaw torque")) rb->add_relative_torque(torque);
 }
 
@@ -95,8 +94,8 @@ void addforce::pitch_roll_torques() {
   if (stabbe != 0) {
     const float mp = expo_lookup(pitch);
     const float ma = expo_lookup(aileron);
-    const Vec3 p{mp * kCyclicScale * cyclicrate * rate * deltatid, 0, 0};
-    const Vec3 r{0, 0, ma * kCyclicScale * cyclicrate * rate * deltatid};
+    const Vec3 p{mp * flight::kCyclicTorqueScale * cyclicrate * rate * deltatid, 0, 0};
+    const Vec3 r{0, 0, ma * flight::kCyclicTorqueScale * cyclicrate * rate * deltatid};
     if (accept(p, "pitch torque")) rb->add_relative_torque(p);
     if (accept(r, "roll torque")) rb->add_relative_torque(r);
     return;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "flight/flight_math.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
 #include "platform/engine/operation_calls.h"
@@ -24,10 +25,6 @@ using namespace settings;
 
 namespace {
 
-// The flight model's yaw and pitch/roll torques at full stick and high rates (rate factor 1):
-// torque scale × step scale × these.
-constexpr float kYawTorque = 0.922f;
-constexpr float kCyclicTorque = 0.4f;
 constexpr float kMaxAngularVelocity = 55;  // rad/s, as in flight
 constexpr float kStepLength = 0.02f;       // s
 constexpr float kStepsPerSecondScale = 60;
@@ -151,7 +148,7 @@ void settingsscript::fixed_update() {
     rb->set_mass(mass);
     rb->set_drag(drag);
     rb->set_angular_drag(angular_drag);
-    rb->add_relative_torque({0, yaw / 100.0f * deltatid * kYawTorque, 0});
+    rb->add_relative_torque({0, yaw / 100.0f * deltatid * flight::kYawTorqueScale, 0});
     yaw_rate = rb->angular_velocity().y * kDegreesPerRadian;
   }
   float roll_rate = 0;
@@ -159,7 +156,7 @@ void settingsscript::fixed_update() {
     rb->set_mass(mass);
     rb->set_drag(drag);
     rb->set_angular_drag(angular_drag);
-    rb->add_relative_torque({0, 0, cyclic / 100.0f * kCyclicTorque * deltatid});
+    rb->add_relative_torque({0, 0, cyclic / 100.0f * flight::kCyclicTorqueScale * deltatid});
     roll_rate = rb->angular_velocity().z * kDegreesPerRadian;
   }
 
