@@ -199,11 +199,11 @@ class addforce final : public Component {
 
   // Pilots' rate curve and profile state; with the keys absent they change nothing.
   flight::RateSettings pilot_rates_{};
-  float quad_drag_ = 0;        // N per (m/s)²
-  float thrust_exponent_ = 1;  // thrust ∝ throttle^exponent
-  float motor_lag_ = 0;        // s
-  float motor_output_ = 0;     // the motors' lagged throttle
-  float thrust_throttle_ = 0;  // the throttle the thrust acts with this step
+  float quad_drag_ = 0;          // N per (m/s)²
+  float thrust_exponent_ = 1;    // thrust ∝ throttle^exponent
+  float motor_lag_ = 0;          // s
+  float motor_output_ = 0;       // the motors' lagged throttle
+  float thrust_throttle_ = 0;    // the throttle the thrust acts with this step
   bool refused_logged_ = false;  // not a game field: the one log line of accept()
 };
 

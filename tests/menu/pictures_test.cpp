@@ -3,6 +3,7 @@
 #include "menu/menu_pictures.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <set>
 #include <string>
@@ -62,7 +63,7 @@ TEST(MenuPictures, TheHelpIsAnOpaquePanelWithTextInEverySection) {
 }
 
 TEST(MenuPictures, EverySceneryHasItsOwnOpaquePreviewWithADarkLabelBand) {
-  std::set<std::vector<uint8_t>> seen;
+  std::vector<std::vector<uint8_t>> seen;
   for (const char* s : kSceneries) {
     const auto p = mp::make(std::string("preview_") + s);
     ASSERT_TRUE(p) << s;
@@ -80,7 +81,10 @@ TEST(MenuPictures, EverySceneryHasItsOwnOpaquePreviewWithADarkLabelBand) {
       return sum / ((y1 - y0) * p->width());
     };
     EXPECT_LT(luminance(0, 8), luminance(40, 60)) << s;
-    EXPECT_TRUE(seen.insert(bytes(*p)).second) << s << " looks like another scenery";
+    std::vector<uint8_t> picture = bytes(*p);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), picture), seen.end())
+        << s << " looks like another scenery";
+    seen.push_back(std::move(picture));
   }
 }
 

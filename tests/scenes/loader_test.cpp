@@ -158,7 +158,7 @@ TEST_F(Loader, HostileFilesGiveOneLineErrorsAndKeepTheRunningScene) {
       {R"({"objects": [{"prefab": "gate", "name": {}}]})", "field \"name\": expected text"},
       {R"({"objects": [{"name": "Terrain", "components": [{"type": "Terrain",
            "resolution": 100000}]}]})",
-       "01_case.json: not enough memory to build the scene"},
+       "01_case.json: cannot be built: terrain resolution 100000 is above the most, 4097"},
   };
   write("prefabs/gate.json", R"({"name": "Gate"})");
   std::vector<BrokenCase> all(std::begin(cases), std::end(cases));

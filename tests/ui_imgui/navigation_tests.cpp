@@ -35,7 +35,7 @@ class Navigation : public UiWindowTest {
     GameObject& o = make_rect(id, canvas_object, {0.5f, 0.5f}, offset, {220, 70});
     o.add<Image>().color = Vec4{0.2f, 0.3f, 0.4f, 1};
     auto& b = o.add<Button>();
-    b.id = id;
+    b.id = std::string(id);  // assigning the pointer trips a false -Wrestrict in GCC 12 at -O3
     b.target = game;
     return b;
   }

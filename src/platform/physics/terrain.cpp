@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/engine/inspector.h"
 
@@ -60,6 +63,7 @@ float terrain_relief(int32_t seed, float amplitude, float scale, float x, float 
 
 void Terrain::inspect(Inspector& in) {
   in.field("size", size);
+  const int32_t kept = resolution;
   in.field("resolution", resolution);
   in.field("relief_seed", relief_seed);
   in.field("relief_amplitude", relief_amplitude);
@@ -68,6 +72,11 @@ void Terrain::inspect(Inspector& in) {
   if (in.reading()) {
     in.field("heights", std::span<float>(heights));
     return;
+  }
+  if (resolution > kMaxResolution) {
+    const int32_t asked = std::exchange(resolution, kept);
+    throw std::length_error("terrain resolution " + std::to_string(asked) + " is above the most, " +
+                            std::to_string(kMaxResolution));
   }
   // Samples a writer leaves out stay NaN, and a terrain not given whole is drawn instead.
   const size_t count = static_cast<size_t>(side()) * side();

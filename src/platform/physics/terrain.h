@@ -16,7 +16,10 @@ class Terrain final : public Component {
   UPTILT_COMPONENT(Terrain)
  public:
   Vec3 size{500, 50, 500};   // x width, y height scale, z length, metres
-  int32_t resolution = 257;  // samples per side, at least 2
+  int32_t resolution = 257;  // samples per side, 2 … kMaxResolution
+  // 4097² heights are 64 MiB, about what a terrain can hold and still draw; a file asking for
+  // more is refused when it is read (std::length_error), before anything is allocated.
+  static constexpr int32_t kMaxResolution = 4097;
   // heights[iz * resolution + ix], normalised 0 … 1; sample (ix, iz) lies at
   // corner + (ix, ·, iz) × size / (resolution − 1).
   std::vector<float> heights;
