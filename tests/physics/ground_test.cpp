@@ -310,7 +310,11 @@ class Flight : public ::testing::TestWithParam<FlightCase> {};
 // Quads flown into the ground, a gate post or a trunk, level or diving: none goes below the
 // surface, into the obstacle or out the other side of it.
 TEST_P(Flight, StopsAtWhatItHits) {
-  const auto [index, target, speed, angle] = GetParam();
+  // Plain copies, not a structured binding: the lambdas below capture them.
+  const FlightCase& param = GetParam();
+  const int index = param.scene;
+  const Target target = param.target;
+  const float speed = param.speed, angle = param.angle;
   GroundScene g(index);
   ASSERT_TRUE(g.loaded);
   g.quad->set_active(false);

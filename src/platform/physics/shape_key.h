@@ -70,22 +70,22 @@ inline bool same_bits(float a, float b) {
   return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 inline bool same_bits(Vec3 a, Vec3 b) {
-  return same_bits(a.x, b.x) & same_bits(a.y, b.y) & same_bits(a.z, b.z);
+  return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z);
 }
 
 // make_key(c, kind) == key, reading the fields of boxes, spheres and capsules in place rather
 // than building a key to compare (the check sync makes of every collider).
 inline bool key_matches(const Collider& c, ColliderKind kind, const ShapeKey& key) {
   const bool base =
-      (static_cast<uint32_t>(c.is_trigger) == key.trigger) & same_bits(c.center, key.center);
+      (static_cast<uint32_t>(c.is_trigger) == key.trigger) && same_bits(c.center, key.center);
   switch (kind) {
     case ColliderKind::box:
-      return base & same_bits(static_cast<const BoxCollider&>(c).size, Vec3(key.dims));
+      return base && same_bits(static_cast<const BoxCollider&>(c).size, Vec3(key.dims));
     case ColliderKind::sphere:
-      return base & same_bits(static_cast<const SphereCollider&>(c).radius, key.dims.x);
+      return base && same_bits(static_cast<const SphereCollider&>(c).radius, key.dims.x);
     case ColliderKind::capsule: {
       const auto& cap = static_cast<const CapsuleCollider&>(c);
-      return base & same_bits(cap.radius, key.dims.x) & same_bits(cap.height, key.dims.y) &
+      return base && same_bits(cap.radius, key.dims.x) && same_bits(cap.height, key.dims.y) &&
              same_bits(static_cast<float>(cap.axis()), key.dims.z);
     }
     case ColliderKind::mesh:
