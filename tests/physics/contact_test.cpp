@@ -242,6 +242,41 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"CubeSquare", 0, {0.3f, 0.3f, 0.3f}, {0, 0, 30}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A flat box dropped fast, level, onto a box whose top leans a degree or two (a gate's bar or
+// post): only its lower edge overlaps at first, yet it must land on the face, not be spun by
+// that edge alone into a turn of tens of degrees in one step that sinks its far side deep in.
+class OntoALeaningTop : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(OntoALeaningTop, LandsWithoutSpinningIntoIt) {
+  const float lean = GetParam();
+  GameObject& bar = scene->create("Bar");
+  bar.set_position({0, 10, 0});
+  bar.set_euler({0, 0, lean});
+  bar.add<BoxCollider>().size = {3.7f, 0.3f, 0.35f};
+  Rigidbody& body = make_box({0.3f, 10.8f, 0}, {0.47f, 0.13f, 0.47f}, 0.5f);
+  body.set_continuous(true);
+  body.set_angular_drag(30);
+  body.set_max_angular_velocity(55);
+  body.set_velocity({0, -10, 0});
+  const Vec3 up = bar.rotation() * Vec3(0, 1, 0);
+  const Vec3 top = bar.position() + up * 0.15f;
+  float worst_turn = 0, lowest = INFINITY;
+  Quat before = body.object().rotation();
+  for (int s = 0; s < 20; ++s) {
+    step();
+    const Quat now = body.object().rotation();
+    worst_turn = std::max(worst_turn, angle_between(before, now));
+    before = now;
+    lowest = std::min(lowest, glm::dot(body.object().position() - top, up));
+  }
+  EXPECT_LT(glm::degrees(worst_turn), 10.0f);
+  EXPECT_GT(lowest, 0.065f - 0.03f);  // the centre stays about half the height above the face
+}
+
+INSTANTIATE_TEST_SUITE_P(Leans, OntoALeaningTop, ::testing::Values(1.0f, 2.0f), [](const auto& p) {
+  return std::to_string(static_cast<int>(p.param)) + "deg";
+});
+
 INSTANTIATE_TEST_SUITE_P(Detection, ThinPlate, ::testing::Values(true, false),
                          [](const auto& p) { return p.param ? "Continuous" : "Discrete"; });
 

@@ -26,6 +26,14 @@ WorldImpl::WorldImpl(Scene& s) : scene(&s) {
     dispatcher.registerCollisionCreateFunc(part, TERRAIN_SHAPE_PROXYTYPE, &part_meets_terrain);
     dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, part, &terrain_meets_part);
   }
+  // Bullet's own box-box test keeps only overlapping points: a box landing almost flat on a
+  // slightly leaning face (a gate's bar) is stopped by its lower edge alone and spun tens of
+  // degrees within the step, its far side deep in the face. Clipping the faces as polyhedra
+  // also keeps the points about to touch, so the solver stops the whole face.
+  dispatcher.registerCollisionCreateFunc(
+      BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+      config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
+                                             CONVEX_HULL_SHAPE_PROXYTYPE));
   // Gravity, damping and the gyroscopic term are ours (pre_tick); Bullet sees none of them.
   world.setGravity(btVector3(0, 0, 0));
   world.setInternalTickCallback(on_pre_tick, this, true);

@@ -23,6 +23,7 @@ BuiltShape box_shape(const BoxCollider& c) {
   BuiltShape s;
   auto box = std::make_unique<btBoxShape>(to_bt(half));
   box->setMargin(std::min(kBoxMargin, 0.5f * smallest));
+  box->initializePolyhedralFeatures();  // box pairs clip faces (see the world's constructor)
   s.shape = std::move(box);
   s.volume = size.x * size.y * size.z;
   const Vec3 sq = size * size;
