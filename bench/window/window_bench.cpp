@@ -246,7 +246,7 @@ void run_frames(benchmark::State& state, bool split) {
 }
 
 void arguments(benchmark::internal::Benchmark* b) {
-  for (int scene : {7, 8, 12})
+  for (int scene : {6, 7, 8, 9, 11, 12, 13})
     for (int quality : {0, 1, 2, 5}) b->Args({scene, quality});
 }
 
