@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "../window/alloc_counter.h"
+#include "alloc_counter.h"
 #include "common/bench_game.h"
 #include "flight/addforce.h"
 #include "platform/engine/engine.h"

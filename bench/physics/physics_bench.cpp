@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "../window/alloc_counter.h"
+#include "alloc_counter.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"

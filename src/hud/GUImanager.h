@@ -8,7 +8,8 @@
 // The class is split over the files of this folder:
 //   GUImanager.cpp   field listing, operations by name, click dispatch, scene helpers
 //   buttons.cpp      scene set-up, camera selection, button refreshes and the button actions
-//   frame.cpp        the frame handler: seed roll, shortcuts, visibility, F12, seed entry
+//   frame.cpp        the frame handler: seed roll, shortcuts, visibility, F12, seed entry,
+//                    the controller warning
 
 #include <cstdint>
 #include <span>
@@ -77,6 +78,8 @@ class GUImanager final : public Component {
   void seed_keys();
   void toggle_visibility();
   void count_settings_reset();
+  // Shows "Controllerdisconnected" while input method 0 has no controller (frame.cpp).
+  void show_controller_state() const;
   // Writes `text` as the seed field's own text and its placeholder's.
   void show_seed(const std::string& text) const;
 
@@ -100,6 +103,9 @@ class GUImanager final : public Component {
   int32_t sbs = 0;                   // "sbs" read at set-up; 1 side-by-side stereo
   int32_t randomcounter = 0;         // frames left of a seed roll; 0 none
   GameObject* seed_input = nullptr;  // "random_seed_input_field", generated course only
+
+  // Not part of the data model: found at set-up so the frame step does no name search.
+  GameObject* controller_warning = nullptr;  // "Controllerdisconnected"
 };
 
 }  // namespace uptilt

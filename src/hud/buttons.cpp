@@ -92,6 +92,9 @@ void GUImanager::start() {
 
   paus = false;
   ui::set_alpha(scene(), "Canvas", canvasalpha);
+
+  controller_warning = scene().find_any("Controllerdisconnected");  // starts inactive
+  show_controller_state();
 }
 
 void GUImanager::Setcamera() {

@@ -1,5 +1,5 @@
 // The frame handler: the seed roll, the keyboard shortcuts, HUD visibility, the settings
-// deletion count and, in the generated course, seed entry by key.
+// deletion count, the controller warning and, in the generated course, seed entry by key.
 
 #include <string>
 
@@ -23,9 +23,19 @@ constexpr float kSettingsResetPresses = 10;
 }  // namespace
 
 void GUImanager::update() {
+  show_controller_state();
   roll_seed();
   keyboard_shortcuts();
   if (scene().build_index() == kGeneratedCourseScene) seed_keys();
+}
+
+void GUImanager::show_controller_state() const {
+  if (!controller_warning) return;
+  // Read every frame: the input method may change without a reload.
+  const bool lost =
+      pref(keys::keyboardinput, keys::default_keyboardinput) == keys::input_controller &&
+      !engine().input().joystick_connected();
+  controller_warning->set_active(lost);
 }
 
 void GUImanager::roll_seed() {

@@ -229,6 +229,10 @@ void WorldImpl::apply_settings(BodyState& bs) {
 
 void WorldImpl::teleport(BodyState& bs) {
   const GameObject& o = bs.rb->object();
+  if (!accept_object_pose(bs)) {
+    bs.seen_revision = o.transform_revision();
+    return;
+  }
   const Quat q = o.rotation();
   const btTransform t(to_bt(q), to_bt(o.position() + q * bs.com_offset));
   // A kinematic body keeps its previous pose as the step's start, so Bullet derives its
@@ -273,6 +277,7 @@ void WorldImpl::pre_tick(float dt) {
     const float limit = std::max(rb.max_angular_velocity_, 0.0f);
     if (const btScalar speed = w.length(); speed > limit) w *= limit / speed;
     if (bs.freeze) w.setZero();
+    accept_velocities(bs, v, w);
     body.setLinearVelocity(v);
     body.setAngularVelocity(w);
     bs.impact_velocity = to_vec(v);
@@ -289,8 +294,12 @@ void WorldImpl::post_tick(float dt) {
     bs.swept.other = nullptr;
     if (!bs.in_world || bs.kinematic) continue;
     btRigidBody& body = *bs.body;
-    const btQuaternion q = integrate_rotation(bs.start_rotation, body.getAngularVelocity(), dt);
+    btQuaternion q = integrate_rotation(bs.start_rotation, body.getAngularVelocity(), dt);
     btVector3 origin = body.getWorldTransform().getOrigin();
+    if (!accept_pose(bs, q, origin)) {
+      body.proceedToTransform(btTransform(q, origin));
+      continue;
+    }
     if (bs.rb->continuous_ && bs.ccd_radius > 0)
       origin = sweep(bs, bs.start_rotation, bs.start_origin, q, origin);
     origin = above_terrain(bs, q, origin);

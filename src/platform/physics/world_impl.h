@@ -5,7 +5,7 @@
 // Sections: conversions; per-collider state; per-body state; the world itself, whose members
 // are defined by job in world_colliders.cpp (joining, syncing with the objects),
 // world_bodies.cpp (body shapes, the velocity update, integration), world_events.cpp (trigger
-// and contact events) and world_raycast.cpp.
+// and contact events), world_finite.cpp (refusing non-finite state) and world_raycast.cpp.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -111,6 +111,7 @@ struct BodyState {
   btQuaternion start_rotation;
   btVector3 start_origin;
   Vec3 impact_velocity{0};
+  bool refusal_logged = false;  // a non-finite state was refused and said so
   // The surface this step's sweep stopped the body at, if any: a contact of this step.
   struct SweptHit {
     const btCollisionObject* other = nullptr;  // null: the sweep stopped nothing
@@ -198,6 +199,13 @@ struct WorldImpl {
                   const btQuaternion& turn_to, const btVector3& to);
   btVector3 above_terrain(const BodyState& bs, const btQuaternion& q, btVector3 origin) const;
   void write_back();
+
+  // world_finite.cpp: each true when the state is finite; otherwise the body keeps its last
+  // finite pose, its velocities are zeroed and the refusal is logged once per body.
+  bool accept_velocities(BodyState& bs, btVector3& v, btVector3& w);
+  bool accept_pose(BodyState& bs, btQuaternion& q, btVector3& origin);  // after the solver
+  bool accept_object_pose(BodyState& bs);                               // a pose written by code
+  void refuse(BodyState& bs);
 
   // world_events.cpp
   void dispatch_events();

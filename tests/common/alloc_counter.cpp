@@ -91,6 +91,16 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 
 namespace uptilt::test {
 
+void count_allocations_on_this_thread() {
+  ++counting;
+}
+bool counting_allocations() noexcept {
+  return counting > 0;
+}
+uint64_t thread_allocations() {
+  return static_cast<uint64_t>(allocations);
+}
+
 AllocationCounter::AllocationCounter() : start_(allocations) {
   ++counting;
 }
