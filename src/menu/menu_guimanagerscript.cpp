@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "menu/menu_pictures.h"
+#include "pilot/demo.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
 #include "platform/engine/operation_calls.h"
@@ -30,6 +31,10 @@ constexpr std::array<Scenery, 7> kSceneries = {{
     {"twotowers", "button_twotowers", 11},
     {"generator", "button_generator", 12},
 }};
+
+constexpr float kAttractAfter = 60;  // s without input on the menu
+// The scenery the next attract run flies; the menu is built anew each time, this stays.
+size_t next_attract = 0;
 
 constexpr int kSetupScene = 1;
 constexpr int kSettingsScene = 2;
@@ -133,6 +138,19 @@ void menu_guimanagerscript::step_scenery_load() {
       if (s.button == pending_.button) show(s.button, "preview_" + std::string(s.id));
   }
   pending_ = {};
+}
+
+void menu_guimanagerscript::step_attract() {
+  if (activity_.seen(engine().input())) idle_seconds_ = 0;
+  idle_seconds_ += engine().time().delta_time();
+  // A hair under the minute: sixty seconds of frames add up to a little less in floats.
+  if (idle_seconds_ < kAttractAfter - 1e-3f || !pending_.button.empty()) return;
+  idle_seconds_ = 0;
+  DemoSettings demo;
+  demo.scene = kSceneries[next_attract].build_index;
+  demo.attract = true;
+  std::string error;
+  if (start_demo(engine(), demo, error)) next_attract = (next_attract + 1) % kSceneries.size();
 }
 
 bool menu_guimanagerscript::invoke(std::string_view operation, std::span<const std::string> args,

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "pilot/input_activity.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 
@@ -31,7 +32,8 @@ class menu_guimanagerscript final : public Component {
   // Set-up, once before the first frame.
   void start() override;
   // The frame step: counts frames, records the native screen size at frame 100 and applies a
-  // stored half resolution at frame 103.
+  // stored half resolution at frame 103; after a minute without input it starts the attract
+  // mode (the demo pilot on the sceneries in turn).
   void update() override;
 
   // The operation every menu button calls with its identifier; unknown identifiers do nothing.
@@ -73,6 +75,8 @@ class menu_guimanagerscript final : public Component {
   // component is still here a frame after asking, the load failed (its scene is missing or
   // broken): the button gets its preview back and is dimmed, so that it does nothing more.
   void step_scenery_load();
+  // Counts idle seconds of the game clock and hands over to the demo pilot at the minute.
+  void step_attract();
   void attach_pictures();
   void show(std::string_view object, const std::string& picture);
 
@@ -91,6 +95,8 @@ class menu_guimanagerscript final : public Component {
     bool requested = false;
   };
   PendingScenery pending_;
+  InputActivity activity_;
+  float idle_seconds_ = 0;
 };
 
 }  // namespace uptilt

@@ -293,20 +293,16 @@ void paint_help(Image2D& im) {
     y -= 19;
   }
 
-  // The touch modes and the flight modes.
+  // The touch modes, what else the game has, and the flight keys.
   paint::fill_rect(im, 15, 12, 785, 178, kCard);
-  text(im, 30, 152, "TOUCH MODE   LEFT STICK        RIGHT STICK", 2, kWhite);
-  const char* const modes[] = {"    1        PITCH + YAW       THROTTLE + ROLL",
-                               "    2        THROTTLE + YAW    PITCH + ROLL",
-                               "    3        PITCH + ROLL      THROTTLE + YAW",
-                               "    4        THROTTLE + ROLL   PITCH + YAW"};
-  y = 130;
-  for (const char* line : modes) {
-    text(im, 30, y, line, 2, kSoftWhite);
-    y -= 19;
-  }
-  text(im, 30, 44, "L: SELF-LEVELING, ACRO, 3D    C: CAMERA    T: RACE", 2, kAccent);
-  text(im, 30, 22, "P: PAUSE    R: RESET    V: HIDE BUTTONS    ESC: MENU", 2, kAccent);
+  text(im, 30, 158, "TOUCH MODES   LEFT STICK / RIGHT STICK", 2, kWhite);
+  text(im, 30, 139, "1 PITCH+YAW / THROTTLE+ROLL   2 THROTTLE+YAW / PITCH+ROLL", 2, kSoftWhite);
+  text(im, 30, 120, "3 PITCH+ROLL / THROTTLE+YAW   4 THROTTLE+ROLL / PITCH+YAW", 2, kSoftWhite);
+  text(im, 30, 98, "REPLAYS (--REPLAY), PERSONAL BESTS RACED AS A GHOST", 2, kCyan);
+  text(im, 30, 79, "SHARE CODES: CODE ON THE FLIGHT SCREEN, UPTILT --CODE", 2, kCyan);
+  text(im, 30, 60, "BUILT-IN PILOT: UPTILT --DEMO, OR LEAVE THE MENU A MINUTE", 2, kCyan);
+  text(im, 30, 40, "L: SELF-LEVELING, ACRO, 3D    C: CAMERA    T: RACE", 2, kAccent);
+  text(im, 30, 21, "P: PAUSE    R: RESET    V: HIDE BUTTONS    ESC: MENU", 2, kAccent);
 }
 
 void paint_loading(Image2D& im) {

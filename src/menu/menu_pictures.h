@@ -20,8 +20,8 @@ inline constexpr int kPreviewHeight = 140;
 
 // The logo sits in the panel's top band; the rest stays transparent over the scenery buttons.
 void paint_logo(Image2D& image);
-// An opaque panel: keyboard keys, the two touch sticks, the controller, the touch modes and the
-// flight modes.
+// An opaque panel: keyboard keys, the two touch sticks, the controller, the touch modes, the
+// replays, bests, share codes and built-in pilot, and the flight keys.
 void paint_help(Image2D& image);
 void paint_loading(Image2D& image);
 // The screen behind the menu: a dark blue rising to a lighter horizon band, stretched.

@@ -76,6 +76,7 @@ void menu_guimanagerscript::update() {
   if (counter == kApplyFrame && pref(keys::resolution, keys::default_resolution) != 0)
     updateresolutionbutton();
   step_scenery_load();
+  step_attract();
 }
 
 void menu_guimanagerscript::update_inputbutton() {

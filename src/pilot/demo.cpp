@@ -25,6 +25,7 @@ constexpr int32_t kFirstAxis = 17;
 constexpr int32_t kMaxGates = 38;
 constexpr float kRepeatAfter = 4;  // s of hovering after the finish before the next race
 constexpr const char* kClass = "DemoPilot";
+constexpr int kMenuScene = 0;
 
 std::string axis_of(size_t stick) {
   return keys::joyaxis_name(kFirstAxis + static_cast<int32_t>(stick));
@@ -158,7 +159,7 @@ DemoPilot::DemoPilot(Engine& engine) : engine_(engine) {
         DemoSettings s;
         int32_t v = 0;
         if (args.empty() || !parse_int(args[0], v) || v < 0) {
-          error = "start needs SCENE [SEED] [LAPS] [repeat]";
+          error = "start needs SCENE [SEED] [LAPS] [repeat|attract]";
           return false;
         }
         s.scene = v;
@@ -176,7 +177,8 @@ DemoPilot::DemoPilot(Engine& engine) : engine_(engine) {
           }
           s.laps = v;
         }
-        s.repeat = args.size() > 3 && args[3] == "repeat";
+        s.attract = args.size() > 3 && args[3] == "attract";
+        s.repeat = s.attract || (args.size() > 3 && args[3] == "repeat");
         start(s);
         return true;
       });
@@ -198,6 +200,7 @@ int DemoPilot::begin(const DemoSettings& settings) {
   view_.reset();
   run_time_ = attempt_started_ = 0;
   finished_at_ = -1;
+  activity_ = {};
   saved_prefs_ = engine_.prefs().entries();
   saved_joystick_ = engine_.input().joystick_connected();
   write_demo_keys(engine_.prefs(), settings);
@@ -279,8 +282,18 @@ void DemoPilot::watch_race(Scene& scene, SceneView& view) {
   view.began = true;
 }
 
+bool DemoPilot::leave_attract() {
+  if (!settings_.attract) return false;
+  // Read every frame, so that the first touch after a quiet spell is a change.
+  const bool touched = activity_.seen(engine_.input());
+  if (!touched && !done_) return false;
+  stop();
+  engine_.request_load(kMenuScene);
+  return true;
+}
+
 void DemoPilot::frame(Scene& scene) {
-  if (!running_) return;
+  if (!running_ || leave_attract()) return;
   run_time_ += engine_.time().unscaled_delta_time();
   if (!view_ || view_->scene != &scene) {
     // A reload in the middle of a race that the pilot did not ask for is a crash, also one
@@ -386,7 +399,10 @@ bool call(Engine& engine, const char* operation, const std::vector<std::string>&
 bool start_demo(Engine& engine, const DemoSettings& s, std::string& error) {
   std::vector<std::string> args{std::to_string(s.scene),
                                 s.seed ? std::to_string(*s.seed) : std::string(),
-                                std::to_string(s.laps), s.repeat ? "repeat" : "once"};
+                                std::to_string(s.laps),
+                                s.attract  ? "attract"
+                                : s.repeat ? "repeat"
+                                           : "once"};
   if (!s.seed) {
     // Without a seed the stored one stays: pass what is stored.
     args[1] = std::to_string(engine.prefs().read(keys::random_seed, keys::default_random_seed));

@@ -11,7 +11,7 @@
 // Hooking it up: construct one DemoPilot per Engine (main does), then start a run from
 // anywhere with start_demo(engine, settings), for example the main menu's attract mode, and
 // end it with stop_demo(engine), which also puts the preference store back as it was. The
-// console reaches the same through `call DemoPilot start SCENE [SEED] [LAPS] [repeat]` and
+// console reaches the same through `call DemoPilot start SCENE [SEED] [LAPS] [repeat|attract]` and
 // `call DemoPilot stop`.
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "pilot/input_activity.h"
 #include "pilot/pilot.h"
 
 namespace uptilt {
@@ -33,6 +34,9 @@ struct DemoSettings {
   std::optional<int32_t> seed;  // "random_seed" for the generated course; none: as stored
   int32_t laps = 1;
   bool repeat = false;  // after the finish, a new race a few seconds later (window)
+  // The menu's attract mode: races on repeat until the player touches anything, then ends the
+  // run and loads the main menu; a run that gives up goes back to the menu too.
+  bool attract = false;
 };
 
 struct DemoResult {
@@ -81,6 +85,8 @@ class DemoPilot {
   void restart_race();
   void count_crash();
   void give_up(const char* reason);
+  // The attract mode's way out; true when the run ended.
+  bool leave_attract();
 
   Engine& engine_;
   DemoSettings settings_;
@@ -99,6 +105,7 @@ class DemoPilot {
   float run_time_ = 0;         // unscaled seconds since begin()
   float finished_at_ = -1;     // run time of the finish, −1 before it
   Vec3 hover_point_{0};
+  InputActivity activity_;
 };
 
 // Starts or stops the demo of `engine`'s DemoPilot (false with `error` when there is none).
