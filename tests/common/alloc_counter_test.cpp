@@ -12,26 +12,28 @@
 namespace uptilt::test {
 namespace {
 
-// Kept where the compiler cannot see it unused, so it may not drop the allocation.
-std::unique_ptr<int> sink;
+// Kept where the compiler cannot see them unused, so it may not drop the allocations (Clang
+// removes a new whose result never escapes).
+struct alignas(64) Wide {
+  char c[64];
+};
+std::unique_ptr<int> sink, sink2;
+std::unique_ptr<int[]> sink_array;
+std::unique_ptr<Wide> sink_wide;
 
 TEST(AllocationCounter, CountsEveryFormOfNewOnItsThreadWhileAlive) {
   AllocationCounter counter;
-  auto a = std::make_unique<int>(1);
-  auto b = std::make_unique<int[]>(4);
-  struct alignas(64) Wide {
-    char c[64];
-  };
-  auto w = std::make_unique<Wide>();
+  sink = std::make_unique<int>(1);
+  sink_array = std::make_unique<int[]>(4);
+  sink_wide = std::make_unique<Wide>();
   EXPECT_EQ(counter.count(), 3);
 }
 
 TEST(AllocationCounter, NestsAndIgnoresOtherThreads) {
   AllocationCounter outer;
-  std::unique_ptr<int> kept;
   {
     AllocationCounter inner;
-    kept = std::make_unique<int>(1);
+    sink = std::make_unique<int>(1);
     EXPECT_EQ(inner.count(), 1);
   }
   std::thread other([] { std::vector<int> v(100); });
@@ -40,7 +42,7 @@ TEST(AllocationCounter, NestsAndIgnoresOtherThreads) {
   // Starting the thread may allocate here; the vector on the other thread is never counted.
   EXPECT_GE(before_join, 1);
   const int64_t after = outer.count();
-  auto more = std::make_unique<int>(2);
+  sink2 = std::make_unique<int>(2);
   EXPECT_EQ(outer.count(), after + 1);
 }
 
