@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "game_process.h"
@@ -15,9 +14,8 @@ namespace {
 struct Collision {
   const char* what;
   int scene;
-  double at[3];         // the quad's start, m
-  double velocity[3];   // m/s, level, towards the structure
-  bool crashes = true;  // false: the quad survives but is stopped
+  double at[3];        // the quad's start, m
+  double velocity[3];  // m/s, level, towards the structure
 };
 
 // Two or three metres before: the west tower's face at x = -17; the side of a parked car at
@@ -48,16 +46,7 @@ TEST_P(SolidStructure, FlyingIntoItCrashes) {
   game.send("set qav250 position " + triple(c.at));
   game.send("set qav250 velocity " + triple(c.velocity));
   game.send("steps 20");
-  const int diecounter = game.send("field qav250 addforce diecounter")["value"].get<int>();
-  if (c.crashes) {
-    EXPECT_GT(diecounter, 0) << c.what;
-  } else {
-    EXPECT_EQ(diecounter, 0) << c.what;
-    // Unhindered it would be 6 m further along by now.
-    const Json at = game.send("get qav250")["position"];
-    const double moved = std::hypot(at[0].get<double>() - c.at[0], at[2].get<double>() - c.at[2]);
-    EXPECT_LT(moved, 4.0) << c.what;
-  }
+  EXPECT_GT(game.send("field qav250 addforce diecounter")["value"].get<int>(), 0) << c.what;
 }
 
 std::string collision_name(const testing::TestParamInfo<Collision>& collision) {
