@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_scene.h"
-#include "field_inspector.h"
+#include "component_fields.h"
 
 namespace uptilt {
 namespace {

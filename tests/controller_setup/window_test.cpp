@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "component_fields.h"
 #include "controller_setup/joystick_trim.h"
 #include "controller_setup/kontrollscript.h"
 #include "controller_setup/kontrollscript_buttons.h"
-#include "field_inspector.h"
 #include "flight/addforce.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"

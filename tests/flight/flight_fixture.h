@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "field_inspector.h"
+#include "component_fields.h"
 #include "flight/addforce.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"

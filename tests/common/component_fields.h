@@ -1,6 +1,6 @@
 #pragma once
-// One field of a component by the name it lists to the inspector, read or written as the
-// console's field and setfield do.
+// One field of a component, found by the name the component lists it under, read or written as
+// the console's field and setfield do.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace uptilt::test {
 
-// Reads one field of a component by the name it lists to the inspector.
+// Reads one field of a component by the name it lists it under.
 template <class T>
 class FieldReader final : public Inspector {
  public:
