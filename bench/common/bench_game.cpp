@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/app/components.h"
+#include "app/components.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scenes/loader.h"

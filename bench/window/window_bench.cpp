@@ -31,10 +31,10 @@
 #include <new>
 #include <string>
 
+#include "app/components.h"
+#include "app/window_game.h"
+#include "app/window_loop.h"
 #include "hud/GUImanager.h"
-#include "platform/app/components.h"
-#include "platform/app/window_game.h"
-#include "platform/app/window_loop.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"

@@ -2,7 +2,7 @@
 # a steady pilot would: self-levelling mode, controller sticks, a timed race of one lap. Prints
 # the race's "Time: " text, or where the flight ended. A check that a course makes a race of
 # the intended length, not a test of the flight model.
-#   python3 scripts/scenes/fly_course.py build/src/platform/app/uptilt 6 [SPEED]
+#   python3 scripts/scenes/fly_course.py build/src/app/uptilt 6 [SPEED]
 import json, math, subprocess, sys
 
 G, THRUST, DRAG, MAX_TILT = 40.0, 120.0, 0.8, 45.0  # m/s², m/s² at full throttle, 1/s, degrees

@@ -1,7 +1,7 @@
 # Takes the README's screenshot tour: each scenery from the ground camera at its start, and
 # through the quad's camera a few metres before gate 1 just after the start signal (or the gate named below), in a
 # window (run under a display, e.g. Xvfb).
-#   python3 scripts/scenes/tour.py build/src/platform/app/uptilt docs/screenshots
+#   python3 scripts/scenes/tour.py build/src/app/uptilt docs/screenshots
 import json, math, os, subprocess, sys, tempfile
 
 SCENERIES = {6: "desert", 7: "island", 9: "playground", 11: "towers", 13: "carpark"}

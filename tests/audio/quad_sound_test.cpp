@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analysis.h"
-#include "platform/app/components.h"
+#include "app/components.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/openal/openal_backend.h"
 #include "platform/audio/synth/clips.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/app/components.h"
+#include "app/components.h"
 #include "platform/automation/console.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"

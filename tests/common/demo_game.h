@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/components.h"
 #include "pilot/headless_demo.h"
-#include "platform/app/components.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"

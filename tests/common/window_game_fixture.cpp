@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/app/components.h"
+#include "app/components.h"
 #include "platform/physics/physics_world.h"
 
 namespace uptilt::test {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "platform/app/window_game.h"
+#include "app/window_game.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"

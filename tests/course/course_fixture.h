@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/components.h"
 #include "course/generatorscript.h"
-#include "platform/app/components.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"

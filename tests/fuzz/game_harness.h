@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/components.h"
+#include "app/components.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/components.h"
 #include "flight/addforce.h"
-#include "platform/app/components.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/components.h"
+#include "app/components.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/app/components.h"
+#include "app/components.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "alloc_counter.h"
-#include "platform/app/components.h"
+#include "app/components.h"
 #include "platform/scenes/loader.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"

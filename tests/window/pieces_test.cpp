@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/app/frame_pacer.h"
-#include "platform/app/stdin_lines.h"
+#include "app/frame_pacer.h"
+#include "app/stdin_lines.h"
 #include "platform/engine/display.h"
 
 namespace uptilt {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/components.h"
+#include "app/headless_loop.h"
+#include "app/options.h"
+#include "app/quiet_stderr.h"
+#include "app/replay_window.h"
+#include "app/window_game.h"
 #include "pilot/headless_demo.h"
-#include "platform/app/components.h"
-#include "platform/app/headless_loop.h"
-#include "platform/app/options.h"
-#include "platform/app/quiet_stderr.h"
-#include "platform/app/replay_window.h"
-#include "platform/app/window_game.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"

@@ -19,7 +19,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/app/frame_pacer.h"
+#include "app/frame_pacer.h"
 
 union SDL_Event;
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/window.h"
-#include "platform/app/window_loop.h"
+#include "app/window.h"
+#include "app/window_loop.h"
 
 namespace uptilt {
 

@@ -1,4 +1,4 @@
-#include "platform/app/headless_loop.h"
+#include "app/headless_loop.h"
 
 #include <istream>
 #include <ostream>

@@ -1,12 +1,12 @@
-#include "platform/app/window_loop.h"
+#include "app/window_loop.h"
 
 #include <SDL2/SDL.h>
 
 #include <array>
 #include <chrono>
 
+#include "app/window.h"
 #include "misc/Windows8Handler.h"
-#include "platform/app/window.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"

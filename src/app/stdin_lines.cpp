@@ -1,4 +1,4 @@
-#include "platform/app/stdin_lines.h"
+#include "app/stdin_lines.h"
 
 #include <poll.h>
 #include <unistd.h>

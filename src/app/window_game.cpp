@@ -1,4 +1,4 @@
-#include "platform/app/window_game.h"
+#include "app/window_game.h"
 
 #include <SDL2/SDL.h>
 
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/app/options.h"
-#include "platform/app/quiet_stderr.h"
-#include "platform/app/stdin_lines.h"
+#include "app/options.h"
+#include "app/quiet_stderr.h"
+#include "app/stdin_lines.h"
 #include "platform/audio/openal/openal_backend.h"
 #include "platform/automation/console.h"
 #include "platform/engine/engine.h"

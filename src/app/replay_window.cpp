@@ -1,4 +1,4 @@
-#include "platform/app/replay_window.h"
+#include "app/replay_window.h"
 
 #include <SDL2/SDL.h>
 
@@ -8,9 +8,9 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/app/options.h"
-#include "platform/app/stdin_lines.h"
-#include "platform/app/window_game.h"
+#include "app/options.h"
+#include "app/stdin_lines.h"
+#include "app/window_game.h"
 #include "platform/automation/console.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"

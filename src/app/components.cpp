@@ -1,4 +1,4 @@
-#include "platform/app/components.h"
+#include "app/components.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/app/window.h"
+#include "app/window.h"
 
 #include <epoxy/gl.h>
 
