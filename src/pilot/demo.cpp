@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -70,21 +71,46 @@ bool ray_blocked(const PhysicsWorld& world, const Rigidbody* body, Vec3 start, V
 
 // Rays at rising heights along the way, nine abreast (the quad is half a metre wide, a post is
 // 0.2 m): level at the height tried, slanted from the quad's own height to it, and straight
-// down from the quad when the height tried is lower.
-float clear_height(const PhysicsWorld& world, const Rigidbody* body, Vec3 from, Vec3 dir,
-                   float length, float height) {
+// down from the quad when the height tried is lower. When the height asked is not clear, the
+// same rows at the quad's own height tell how far off the obstacle is, and turned rows whether
+// a way beside it is clear.
+pilot::Clearance clearance(const PhysicsWorld& world, const Rigidbody* body, Vec3 from, Vec3 dir,
+                           float length, float height) {
   constexpr float kStep = 1.5f;  // m between the heights tried
   constexpr int kHeights = 10;
   // m beside the way: the quad's half width plus a post's leaves 0.36 m, so 0.15 m apart.
   constexpr float kAbreast[] = {0, -0.15f, 0.15f, -0.3f, 0.3f, -0.45f, 0.45f, -0.6f, 0.6f};
   const Vec3 side{dir.z, 0, -dir.x};
-  auto abreast_blocked = [&](float start_y, float h) {
+  auto abreast_blocked_along = [&](Vec3 way, float start_y, float h, float spread) {
+    const Vec3 across{way.z, 0, -way.x};
     for (float offset : kAbreast) {
-      const Vec3 start{from.x + side.x * offset, start_y, from.z + side.z * offset};
-      if (ray_blocked(world, body, start, {start.x + dir.x * length, h, start.z + dir.z * length}))
+      const float o = offset * spread;
+      const Vec3 start{from.x + across.x * o, start_y, from.z + across.z * o};
+      if (ray_blocked(world, body, start, {start.x + way.x * length, h, start.z + way.z * length}))
         return true;
     }
     return false;
+  };
+  auto abreast_blocked = [&](float start_y, float h) {
+    return abreast_blocked_along(dir, start_y, h, 1);
+  };
+  // The smallest turn to either side whose way is clear, twice as wide as the quad needs, at the
+  // quad's height and at the one asked; turned a little further, for the quad's momentum.
+  auto detour = [&] {
+    const auto turned = [&](float degrees) {
+      const float a = degrees * 0.0174532925f;
+      return Vec3{dir.x * std::cos(a) - dir.z * std::sin(a), 0,
+                  dir.x * std::sin(a) + dir.z * std::cos(a)};
+    };
+    for (float degrees : {10.0f, 20.0f, 30.0f, 40.0f}) {
+      for (float sign : {1.0f, -1.0f}) {
+        const Vec3 way = turned(sign * degrees);
+        if (!abreast_blocked_along(way, from.y, from.y, 2) &&
+            !abreast_blocked_along(way, height, height, 2))
+          return turned(sign * (degrees + 10));
+      }
+    }
+    return Vec3{0};
   };
   // Going down to h: nothing right below the quad either (a bar it is passing over).
   auto below_blocked = [&](float h) {
@@ -93,14 +119,24 @@ float clear_height(const PhysicsWorld& world, const Rigidbody* body, Vec3 from, 
       if (ray_blocked(world, body, from + o, {from.x + o.x, h - 0.4f, from.z + o.z})) return true;
     return false;
   };
+  auto nearest_ahead = [&] {
+    float nearest = std::numeric_limits<float>::infinity();
+    for (float offset : kAbreast) {
+      const Vec3 start{from.x + side.x * offset, from.y, from.z + side.z * offset};
+      RaycastHit hit;
+      if (world.raycast(start, dir, length, hit, body)) nearest = std::min(nearest, hit.distance);
+    }
+    return nearest;
+  };
   for (int k = 0; k < kHeights; ++k) {
     const float h = height + kStep * static_cast<float>(k);
     if (below_blocked(h) || abreast_blocked(h, h)) continue;
     // Level at h is clear and so is the drop to it; the slanted way is the one flown, but at
     // the height asked for a drop first will do (the pilot slows down for it).
-    if (k == 0 || !abreast_blocked(std::max(from.y, h), h)) return h + (k > 0 ? 1.0f : 0.0f);
+    if (k == 0) return {h};
+    if (!abreast_blocked(std::max(from.y, h), h)) return {h + 1.0f, nearest_ahead(), detour()};
   }
-  return height + kStep * kHeights;
+  return {height + kStep * kHeights, nearest_ahead(), detour()};
 }
 
 class PilotModule final : public SceneModule {
@@ -375,7 +411,7 @@ void DemoPilot::frame(Scene& scene) {
     }
     const PhysicsWorld* world = scene.module<PhysicsWorld>();
     auto clear = [world, body](Vec3 from, Vec3 dir, float length, float height) {
-      return world ? clear_height(*world, body, from, dir, length, height) : height;
+      return world ? clearance(*world, body, from, dir, length, height) : pilot::Clearance{height};
     };
     sticks = pilot::fly(q, m, gate, tuning_, clear);
   }

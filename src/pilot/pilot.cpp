@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace uptilt::pilot {
 namespace {
@@ -16,6 +17,8 @@ constexpr float kClimbGain = 4.5f;
 constexpr float kMaxClimb = 6;              // m/s
 constexpr float kMaxHorizontalAccel = 30;   // m/s²
 constexpr float kLookAhead = 8;             // m looked ahead for obstacles, plus 0.8 s
+constexpr float kClimbOverDetour = 1.0f;    // m of climb that a turn beside the obstacle saves
+constexpr float kMinClimbSpeed = 1.5f;      // m/s onwards while climbing over an obstacle
 constexpr float kYawPerDegree = 1.0f / 35;  // full yaw stick at 35 degrees off
 
 float clampf(float v, float lo, float hi) {
@@ -72,21 +75,41 @@ Sticks fly(const QuadState& quad, const QuadModel& model, const GateFrame& gate,
   if (aim.lined_up)
     look_length =
         std::min(look_length, -glm::dot(quad.position - gate.centre, gate.forward) - 1.5f);
-  if (clear && flat_distance > 0.5f && look_length > 0.5f)
-    height = clear(quad.position, flat / flat_distance, look_length, height);
+  float obstacle = std::numeric_limits<float>::infinity();  // m ahead, at the quad's height
+  Vec3 way = flat_distance > 1e-4f ? flat / flat_distance : Vec3{0};
+  bool detour = false;
+  if (clear && flat_distance > 0.5f && look_length > 0.5f) {
+    const Clearance c = clear(quad.position, way, look_length, height);
+    // Beside a post rather than over it: a climb costs more time than a small turn.
+    detour = c.height > height + kClimbOverDetour && glm::length(c.detour) > 0.5f;
+    if (detour) {
+      way = c.detour;
+    } else {
+      height = c.height;
+      obstacle = c.distance;
+    }
+  }
   // And along the way the quad actually goes, which differs from the aim while it turns.
   const Vec3 v_flat{quad.velocity.x, 0, quad.velocity.z};
   const float v_len = glm::length(v_flat);
-  if (clear && v_len > 2 && !aim.lined_up)
-    height = std::max(
-        height, clear(quad.position, v_flat / v_len, kLookAhead * 0.5f + 0.6f * v_len, height));
+  if (clear && v_len > 2 && !aim.lined_up && !detour) {
+    const Clearance c =
+        clear(quad.position, v_flat / v_len, kLookAhead * 0.5f + 0.6f * v_len, height);
+    height = std::max(height, c.height);
+    obstacle = std::min(obstacle, c.distance);
+  }
 
   // Slow down towards a point where the way turns, so the quad does not overshoot it.
   float speed = aim.speed;
   if (!aim.lined_up) speed = std::min(speed, std::sqrt(2 * 8 * flat_distance) + 1);
   // Far above the gate's axis: down first, then in (the way under a crown).
   if (aim.lined_up && quad.position.y - height > 2.5f) speed = std::min(speed, 3.0f);
-  const Vec3 want_v = flat_distance > 1e-4f ? flat / flat_distance * speed : Vec3{0};
+  // Something close ahead to climb over (a lamp post, a gate's crown): slow down so the climb
+  // is done before it.
+  const float rise = height - quad.position.y;
+  if (rise > 0.5f && std::isfinite(obstacle))
+    speed = std::min(speed, std::max(kMinClimbSpeed, (obstacle - 1.5f) * kMaxClimb / rise));
+  const Vec3 want_v = way * speed;
 
   // The nose follows the way the quad should go; near a gate, the gate's direction.
   Vec3 look = aim.lined_up ? gate.forward : flat;

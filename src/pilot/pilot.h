@@ -6,6 +6,7 @@
 // The nose turns towards where the quad is going, so the FPV camera looks ahead.
 
 #include <functional>
+#include <limits>
 
 #include "pilot/pilot_math.h"
 
@@ -34,9 +35,19 @@ struct PilotTuning {
   float max_tilt = 42;         // degrees, a little inside the full stick
 };
 
-// The lowest height, at or above `height`, at which the straight way from `from` (x, z) along
-// the flat unit `direction` for `length` metres is clear of obstacles (the pilot's eyes).
-using ClearHeight = std::function<float(Vec3 from, Vec3 direction, float length, float height)>;
+// What the pilot's eyes see along a way: the lowest height, at or above the one asked, at which
+// the way is clear, and how far ahead the first obstacle stands at the quad's own height.
+struct Clearance {
+  float height = 0;
+  float distance = std::numeric_limits<float>::infinity();  // m; infinity: nothing in the way
+  // A flat unit direction a little to the side whose way is clear at the height asked, when
+  // that height is not clear straight ahead (a post to pass beside); zero when there is none.
+  Vec3 detour{0};
+};
+
+// The clearance of the straight way from `from` (x, z) along the flat unit `direction` for
+// `length` metres, for a wanted `height`.
+using ClearHeight = std::function<Clearance(Vec3 from, Vec3 direction, float length, float height)>;
 
 // Sticks for one frame towards `gate`, the gate shown next. Between gates the way is looked
 // along with `clear` (may be empty: nothing in the way).

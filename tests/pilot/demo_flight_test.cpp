@@ -35,10 +35,12 @@ TEST_P(DemoFlight, FinishesTheRaceWithoutACrash) {
   EXPECT_EQ(game.prefs().read(keys::race, -1), keys::race_none);
 }
 
-// Seeds whose ground holds the resting quad: on some seeds the quad sinks into the height field
-// before the start signal, which the race takes for a false start.
+// Every scenery's own course, and a few generated ones. The car park's lamp post beside the
+// way round the deck is passed beside, not climbed over.
 INSTANTIATE_TEST_SUITE_P(Courses, DemoFlight,
-                         ::testing::Values(Course{7, 0, 1, 8}, Course{8, 0, 1, 8},
+                         ::testing::Values(Course{6, 0, 1, 9}, Course{7, 0, 1, 8},
+                                           Course{8, 0, 1, 8}, Course{9, 0, 1, 11},
+                                           Course{11, 0, 1, 10}, Course{13, 0, 1, 11},
                                            Course{8, 0, 2, 16}, Course{12, 1, 1, 5},
                                            Course{12, 2, 1, 5}, Course{12, 5, 1, 5},
                                            Course{12, 14, 1, 5}));
