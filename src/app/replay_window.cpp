@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/stdin_lines.h"
 #include "app/window_game.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/automation/console.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
@@ -80,10 +81,13 @@ int run_replay_window(Engine& engine, replay::ReplayService& service,
       }
     }
     float dt = 1.0f / 60.0f;
-    if (!paused && service.replay_position() < recording.frames.size()) {
+    const bool playing = !paused && service.replay_position() < recording.frames.size();
+    if (playing) {
       dt = recording.frames[service.replay_position()].dt;
       service.replay_frame();
     }
+    // The flight heard as it was flown; a paused or finished replay is silent.
+    game->audio().mix(engine.scene(), playing ? engine.listener_volume() : 0.0f, dt);
     int dw = 0, dh = 0;
     game->window().drawable_size(dw, dh);
     game->render().set_window_size(dw, dh);

@@ -32,6 +32,7 @@ class WindowGame {
   Window& window() { return *window_; }
   GlRenderBackend& render() { return *render_; }
   UiRenderer& ui() { return *ui_; }
+  AudioBackend& audio() { return *audio_; }
 
  private:
   explicit WindowGame(Engine& engine);
