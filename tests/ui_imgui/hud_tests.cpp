@@ -1,6 +1,6 @@
 // The flight HUD prefab drawn over a sky and a meadow: a race in progress, the screenshots
-// written for a look, the panels and texts checked where they stand out; and a frame of it
-// allocating nothing.
+// written for a look, the panels and texts checked where they stand out; and a frame of it, or
+// a widget's rectangle, allocating nothing.
 
 #include <SDL.h>
 
@@ -136,6 +136,14 @@ TEST_F(FlightHud, AFrameAllocatesNothingOnceWarm) {
   AllocationCounter counter;
   for (int i = 0; i < 10; ++i) draw_only();
   EXPECT_EQ(counter.count(), 0);
+
+  // Nor does the rectangle of a widget that the game asks for, as its keyboard focus does.
+  GameObject& placeholder = hint.object();
+  float width = 0;
+  AllocationCounter asking;
+  for (const GameObject* o : {&canvas, &volume, &seed, &placeholder}) width += box_of(*o).size().x;
+  EXPECT_EQ(asking.count(), 0);
+  EXPECT_GT(width, 1280);
 
   // For a look at the widgets: a slider under the pointer and a focused field with its caret.
   frame(1280, 720, sky_and_grass());

@@ -1,7 +1,6 @@
 #include "platform/ui/ui_rect.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/engine/object.h"
 #include "platform/ui/canvas.h"
@@ -10,21 +9,8 @@ namespace uptilt {
 
 namespace {
 
-// Maps a widget's local reference pixels (its pivot at the origin) to screen pixels.
-struct Frame {
-  Vec2 origin{0};
-  Vec2 scale{1};
-
-  Vec2 to_screen(Vec2 local) const { return origin + scale * local; }
-};
-
-// A laid-out widget: its frame and its rectangle in that frame.
-struct Placed {
-  Frame frame;
-  UiBox local;
-};
-
-Placed place_child(const Placed& parent, const GameObject& object) {
+// `object` inside `parent`, `object` holding no Canvas.
+UiPlacement place_inside(const UiPlacement& parent, const GameObject& object) {
   static const UiRect kFill = [] {
     UiRect r;
     r.anchor_min = Vec2{0};
@@ -43,13 +29,22 @@ Placed place_child(const Placed& parent, const GameObject& object) {
   const Vec2 pivot_point =
       glm::mix(span_min, span_max, rect->pivot) + rect->offset + Vec2{position.x, position.y};
 
-  Placed out;
+  UiPlacement out;
   const Vec3 scale = object.local_scale();
-  out.frame.origin = parent.frame.to_screen(pivot_point);
-  out.frame.scale = parent.frame.scale * Vec2{scale.x, scale.y};
+  out.origin = parent.origin + parent.scale * pivot_point;
+  out.scale = parent.scale * Vec2{scale.x, scale.y};
   out.local.min = -size * rect->pivot;
   out.local.max = size * (Vec2{1} - rect->pivot);
   return out;
+}
+
+// Climbs to the canvas on the stack, one frame per ancestor, and lays out on the way back.
+UiPlacement placement_of(const GameObject& object, Vec2 screen_pixels) {
+  if (const Canvas* canvas = object.get<Canvas>())
+    return place_canvas(screen_pixels, canvas->reference_resolution);
+  const GameObject* parent = object.parent();
+  return place_inside(parent ? placement_of(*parent, screen_pixels) : place_canvas(screen_pixels),
+                      object);
 }
 
 }  // namespace
@@ -60,26 +55,43 @@ float canvas_scale(Vec2 screen_pixels, Vec2 reference_resolution) {
                   screen_pixels.y / reference_resolution.y);
 }
 
-UiBox ui_screen_box(const GameObject& object, Vec2 screen_pixels) {
-  std::vector<const GameObject*> chain;  // from `object` up to the canvas or the root
-  const Canvas* canvas = nullptr;
-  for (const GameObject* o = &object; o; o = o->parent()) {
-    if ((canvas = o->get<Canvas>())) break;
-    chain.push_back(o);
-  }
-  if (canvas && chain.empty()) return UiBox{Vec2{0}, screen_pixels};
-
-  const float scale =
-      canvas_scale(screen_pixels, canvas ? canvas->reference_resolution : Vec2{1280, 720});
-  Placed placed;
-  placed.frame.scale = Vec2{scale};
-  placed.local.max = scale > 0 ? screen_pixels / scale : Vec2{0};
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) placed = place_child(placed, **it);
-
+UiBox UiPlacement::screen_box() const {
   // A negative scale mirrors the rectangle; report it with min below max.
-  const Vec2 a = placed.frame.to_screen(placed.local.min);
-  const Vec2 b = placed.frame.to_screen(placed.local.max);
+  const Vec2 a = origin + scale * local.min;
+  const Vec2 b = origin + scale * local.max;
   return UiBox{glm::min(a, b), glm::max(a, b)};
+}
+
+UiPlacement place_canvas(Vec2 screen_pixels, Vec2 reference_resolution) {
+  const float scale = canvas_scale(screen_pixels, reference_resolution);
+  UiPlacement p;
+  p.scale = Vec2{scale};
+  p.local.max = scale > 0 ? screen_pixels / scale : Vec2{0};
+  return p;
+}
+
+UiPlacement place_child(const UiPlacement& parent, const GameObject& object, Vec2 screen_pixels) {
+  if (const Canvas* canvas = object.get<Canvas>())
+    return place_canvas(screen_pixels, canvas->reference_resolution);
+  return place_inside(parent, object);
+}
+
+UiBox ui_screen_box(const GameObject& object, Vec2 screen_pixels) {
+  // Exactly the screen, which scaling to reference pixels and back could miss by a rounding.
+  if (object.get<Canvas>()) return UiBox{Vec2{0}, screen_pixels};
+  return placement_of(object, screen_pixels).screen_box();
+}
+
+float slider_knob_radius(const UiBox& box) {
+  const Vec2 size = box.size();
+  return 0.5f * std::min(size.x, size.y);
+}
+
+UiBox slider_track(const UiBox& box) {
+  const float r = slider_knob_radius(box);
+  const Vec2 c = 0.5f * (box.min + box.max);
+  if (box.size().x >= box.size().y) return UiBox{{box.min.x + r, c.y}, {box.max.x - r, c.y}};
+  return UiBox{{c.x, box.min.y + r}, {c.x, box.max.y - r}};
 }
 
 }  // namespace uptilt

@@ -4,7 +4,7 @@
 // Units: a canvas spans the screen and measures it in reference pixels; the scale from
 // reference to screen pixels is min(w / 1280, h / 720) for the default reference resolution, so
 // the reference area always fits and a wider or taller screen shows more reference pixels along
-// the longer side. Anchors stick a widget to its parent's edges in any aspect.
+// the longer side. Anchors stick a widget to its parent's edges on a screen of any shape.
 //
 // A widget's rectangle, in its parent's reference pixels:
 //   anchor span  A = parent.min + parent.size × anchor_min … parent.min + parent.size × anchor_max
@@ -53,9 +53,32 @@ struct UiBox {
 // Screen pixels per reference pixel.
 float canvas_scale(Vec2 screen_pixels, Vec2 reference_resolution = {1280, 720});
 
+// A widget laid out: its rectangle in its own reference pixels (its pivot at the origin) and
+// the map from those to screen pixels. Built top-down, one step per object and no allocation,
+// so the drawing walk lays out a frame from each parent's placement.
+struct UiPlacement {
+  Vec2 origin{0};  // screen pixels of the local origin
+  Vec2 scale{1};   // screen pixels per local reference pixel
+  UiBox local;
+
+  UiBox screen_box() const;
+};
+
+// A canvas object: the whole screen, in the canvas's reference pixels.
+UiPlacement place_canvas(Vec2 screen_pixels, Vec2 reference_resolution = {1280, 720});
+// `object` inside its parent's placement; a child holding a Canvas starts a canvas again.
+UiPlacement place_child(const UiPlacement& parent, const GameObject& object, Vec2 screen_pixels);
+
 // The screen rectangle of `object` on a screen of `screen_pixels`, laid out from the nearest
-// ancestor holding a Canvas (or from the root, as if it held a default canvas). A Canvas object
-// itself covers the whole screen. Cost: one component scan per ancestor.
+// ancestor holding a Canvas (or from the root, as if it held a default canvas): the placements
+// of the drawing walk. A Canvas object itself covers the whole screen. Cost: one component scan
+// per ancestor; no allocation.
 UiBox ui_screen_box(const GameObject& object, Vec2 screen_pixels);
+
+// A slider's knob radius in screen pixels: half its rectangle's smaller side.
+float slider_knob_radius(const UiBox& box);
+// The segment a slider's knob centre travels along, as a box of zero height (horizontal, when
+// the rectangle is wider than tall, left to right) or zero width (vertical, bottom to top).
+UiBox slider_track(const UiBox& box);
 
 }  // namespace uptilt

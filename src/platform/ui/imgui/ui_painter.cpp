@@ -10,9 +10,9 @@
 #include "platform/ui/graphics.h"
 #include "platform/ui/imgui/ui_fonts.h"
 #include "platform/ui/imgui/ui_interaction.h"
-#include "platform/ui/imgui/ui_layout.h"
 #include "platform/ui/imgui/ui_shapes.h"
 #include "platform/ui/imgui/ui_text.h"
+#include "platform/ui/ui_rect.h"
 
 namespace uptilt {
 
