@@ -99,7 +99,8 @@ void code_panel::open(bool show) const {
   auto& self = const_cast<code_panel&>(*this);
   self.shown_ = service ? service->current_course_code() : std::string();
   if (InputField* input = field->get<InputField>()) input->set_text_without_notify(shown_);
-  say(shown_.empty() ? "No best on this course yet: paste a friend's code" : "");
+  say(shown_.empty() ? "No best on this course yet: paste a friend's code (Ctrl+V)"
+                     : "Click the code: Ctrl+C copies it, Ctrl+X clears it for a friend's");
 }
 
 void code_panel::say(const std::string& text) const {

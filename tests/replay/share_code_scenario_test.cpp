@@ -101,7 +101,7 @@ TEST(ShareCodeGame, TheHudFieldTakesACodeAndNamesABadOne) {
   other.send("steps 1");
   ASSERT_EQ(other.send("click Codebutton")["ok"], true);
   EXPECT_EQ(other.send("text Codefield/Codemessage")["text"],
-            "No best on this course yet: paste a friend's code");
+            "No best on this course yet: paste a friend's code (Ctrl+V)");
   other.send("type Codefield " + code.substr(0, code.size() - 2));
   other.send("endedit Codefield");
   EXPECT_NE(other.send("text Codefield/Codemessage")["text"].get<std::string>().find("damaged"),

@@ -210,6 +210,25 @@ TEST_F(Field, ClickFocusesTypingEditsAndReturnEndsTheEdit) {
   EXPECT_EQ(recorder->of("ended"), std::vector<std::string>{"123"});
 }
 
+TEST_F(Field, CopyCutAndPasteGoThroughTheClipboard) {
+  field->set_text_without_notify("UT1-abc");
+  EXPECT_FALSE(key(SDLK_c, true, KMOD_LCTRL)) << "without a focused field the keys are the game's";
+  ASSERT_TRUE(click(centre(box)));
+  EXPECT_TRUE(key(SDLK_c, true, KMOD_LCTRL));
+  char* copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "UT1-abc");
+  SDL_free(copied);
+  EXPECT_EQ(field->text(), "UT1-abc") << "copy leaves the field as it was";
+
+  EXPECT_TRUE(key(SDLK_x, true, KMOD_RCTRL));
+  EXPECT_EQ(field->text(), "") << "cut empties the field";
+  // A code copied out of a message comes with spaces and more lines: only its first line counts.
+  ASSERT_EQ(SDL_SetClipboardText("  UT1-xyz \r\nsent from my phone"), 0);
+  EXPECT_TRUE(key(SDLK_v, true, KMOD_LCTRL));
+  EXPECT_EQ(field->text(), "UT1-xyz");
+  EXPECT_EQ(recorder->of("changed"), (std::vector<std::string>{"", "UT1-xyz"}));
+}
+
 TEST_F(Field, BackspaceRemovesAWholeCharacter) {
   field->set_text_without_notify("Zürich");
   click(centre(box));

@@ -199,13 +199,14 @@ bool UiWindowTest::type(const char* utf8) {
   return send(e);
 }
 
-bool UiWindowTest::key(int32_t sdl_keycode, bool down) {
+bool UiWindowTest::key(int32_t sdl_keycode, bool down, uint16_t modifiers) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.windowID = SDL_GetWindowID(window_);
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = sdl_keycode;
   e.key.keysym.scancode = SDL_GetScancodeFromKey(sdl_keycode);
+  e.key.keysym.mod = modifiers;
   return send(e);
 }
 

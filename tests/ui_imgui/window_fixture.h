@@ -86,7 +86,7 @@ class UiWindowTest : public ::testing::Test {
   bool mouse_move(Vec2 p);
   bool finger(uint32_t type, int64_t id, Vec2 p);
   bool type(const char* utf8);
-  bool key(int32_t sdl_keycode, bool down = true);
+  bool key(int32_t sdl_keycode, bool down = true, uint16_t modifiers = 0);
   bool send(SDL_Event& event);
 
   PrefStore prefs;

@@ -210,6 +210,19 @@ bool UiInteraction::text_input(std::string_view utf8) {
   return true;
 }
 
+std::string_view UiInteraction::focused_text() const {
+  return focus_ ? std::string_view(focus_->text()) : std::string_view();
+}
+
+bool UiInteraction::clear_focused_text() {
+  if (!focus_ || !check_fresh()) return false;
+  InputField& field = *focus_;
+  if (!field.text().empty())
+    call_widget(field, [&](std::string& error) { return field.set_text_as_player({}, error); });
+  check_fresh();
+  return true;
+}
+
 bool UiInteraction::key_down(UiKey key) {
   if (!check_fresh()) return false;
   if (!focus_) return navigate(key);

@@ -69,6 +69,10 @@ class UiInteraction {
   // mouse events SDL makes from it carry out.
   bool covers(Vec2 p);
   bool text_input(std::string_view utf8);
+  // The whole text of the input field being typed into (empty without one), and clearing it:
+  // the clipboard's copy and cut work on the whole field, as a field holds one code or seed.
+  std::string_view focused_text() const;
+  bool clear_focused_text();
   // An input field with the focus takes every key. Otherwise, over the widgets the keyboard may
   // reach: Tab (and Shift+Tab) moves the focus between them in drawing order, an arrow to the
   // nearest one in its direction (the first arrow to the first; left and right change a focused

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/engine/scene.h"
 #include "platform/ui/imgui/ui_fonts.h"
@@ -86,6 +88,30 @@ void UiRenderer::set_texture_source(std::function<unsigned(const Image2D&)> sour
   state_->painter.set_texture_source(std::move(source));
 }
 
+namespace {
+
+// Ctrl+C and Ctrl+X copy (and cut) the whole field; Ctrl+V types the clipboard's first line,
+// without the line breaks and spaces that come along when a code is copied from a message.
+bool clipboard_key(UiInteraction& ui, SDL_Keycode key) {
+  if (key == SDLK_v) {
+    char* pasted = SDL_GetClipboardText();
+    std::string_view text = pasted ? pasted : "";
+    text = text.substr(0, text.find_first_of("\r\n"));
+    const size_t first = text.find_first_not_of(" \t");
+    text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+    text = text.substr(0, text.find_last_not_of(" \t") + 1);
+    if (!text.empty()) ui.text_input(text);
+    SDL_free(pasted);
+    return true;
+  }
+  const std::string copied(ui.focused_text());
+  if (!copied.empty()) SDL_SetClipboardText(copied.c_str());
+  if (key == SDLK_x) ui.clear_focused_text();
+  return true;
+}
+
+}  // namespace
+
 bool UiRenderer::text_focused() const {
   return state_->ui.has_focus();
 }
@@ -158,6 +184,11 @@ bool UiRenderer::process_event(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
+      if (ui.has_focus() && (event.key.keysym.mod & KMOD_CTRL) &&
+          (key == SDLK_c || key == SDLK_x || key == SDLK_v)) {
+        taken = clipboard_key(ui, key);
+        break;
+      }
       const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
       const UiKey k = key == SDLK_RETURN || key == SDLK_KP_ENTER ? UiKey::enter
                       : key == SDLK_ESCAPE                       ? UiKey::escape
