@@ -106,6 +106,36 @@ TEST(ControllerWarning, FollowsThePlugWhilePaused) {
   EXPECT_FALSE(shown(h));
 }
 
+// The product of the CanvasGroup alphas from `name` up to its root, as the UI draws it.
+float drawn_alpha(Hud& h, std::string name) {
+  float alpha = 1;
+  while (!name.empty()) {
+    const Json o = h.send("get " + name);
+    if (o["components"].contains("CanvasGroup"))
+      alpha *= o["components"]["CanvasGroup"]["alpha"].get<float>();
+    name = o["parent"].is_string() ? o["parent"].get<std::string>() : std::string();
+  }
+  return alpha;
+}
+
+// The HUD is hidden until the pointer moves, and fades out again when it rests, so a pilot on a
+// controller seldom sees it; the warning must not fade with it.
+TEST(ControllerWarning, StaysReadableWhileTheHudIsHiddenOrShown) {
+  Hud h;
+  h.set("keyboardinput", 0);
+  plug(h, false);
+  h.load();
+  h.send("frames 1");
+  ASSERT_LT(drawn_alpha(h, "Pausbutton"), 0.01f) << "the HUD starts hidden";
+  EXPECT_TRUE(shown(h));
+  EXPECT_FLOAT_EQ(drawn_alpha(h, kWarning), 1);
+  h.send("tap v");  // the HUD's own show/hide key
+  h.send("frames 2");
+  ASSERT_FLOAT_EQ(drawn_alpha(h, "Pausbutton"), 1) << "the HUD shown";
+  EXPECT_TRUE(shown(h));
+  EXPECT_FLOAT_EQ(drawn_alpha(h, kWarning), 1);
+}
+
 class WarningOnEveryScenery : public testing::TestWithParam<int> {};
 
 TEST_P(WarningOnEveryScenery, IsOnTheHud) {
