@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tests/common/demo_game.h"
+#include "demo_game.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "app/components.h"
 #include "app/window_game.h"
 #include "app/window_loop.h"
-#include "hud/GUImanager.h"
+#include "flight_screen/flight_screen.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
@@ -96,7 +96,7 @@ struct WindowedGame {
     }
     prefs.write(keys::aktivkamera, 1);  // the FPV camera
     prefs.write(keys::race, 1);         // a race is on: the next gate and its light are shown
-    GUImanager::canvasalpha = 1;        // the HUD shown, as after the player touched the screen
+    flight_screen::canvasalpha = 1;     // the HUD shown, as after the player touched the screen
     if (!engine.load_now(index, &error)) return false;
     game->loop().set_host_pause(false);  // another window taking the focus must not pause
     for (int i = 0; i < kSceneWarmFrames; ++i) game->loop().run_frame(kDt);

@@ -4,7 +4,7 @@
 #include "flight/addforce.h"
 #include "flight/flight_math.h"
 #include "flight/stick_input.h"
-#include "hud/GUImanager.h"
+#include "flight_screen/flight_screen.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
@@ -68,7 +68,7 @@ void addforce::pointer_idle_fade() {
     muscounter = 0;
     engine().display().cursor_visible = true;
     set_alpha(kanvasen, 1);
-    GUImanager::canvasalpha = 1;
+    flight_screen::canvasalpha = 1;
   }
   if (muscounter == kIdleFadeSteps) {
     engine().display().cursor_visible = false;

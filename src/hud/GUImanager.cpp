@@ -3,6 +3,7 @@
 #include <array>
 
 #include "flight/addforce.h"
+#include "flight_screen/flight_screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/inspector.h"
 #include "platform/engine/operation_calls.h"
@@ -25,7 +26,7 @@ void GUImanager::inspect(Inspector& in) {
   in.field("sbs", sbs);
   in.field("randomcounter", randomcounter);
   in.field("seed_input", seed_input);
-  in.field("canvasalpha", canvasalpha);
+  in.field("canvasalpha", flight_screen::canvasalpha);
 }
 
 void GUImanager::ClickButton(std::string_view buttonID) {

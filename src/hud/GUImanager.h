@@ -3,7 +3,7 @@
 // Camera and stereo views, flight-mode, rates and laps toggles, race start and abort, pause,
 // reset, quit, keyboard shortcuts, HUD visibility, settings deletion and seed entry. It talks to
 // the rest of the game only through the preference store, named scene objects, the quad's
-// public armed3d and the class-level canvasalpha.
+// public armed3d and canvasalpha, the flight screen's shared opacity (flight_screen/).
 //
 // The class is split over the files of this folder:
 //   GUImanager.cpp   field listing, operations by name, click dispatch, scene helpers
@@ -27,11 +27,6 @@ class GameObject;
 class GUImanager final : public Component {
   UPTILT_COMPONENT(GUImanager)
  public:
-  // Opacity given to "Canvas" at every scene set-up; one value for the whole program run, 0 at
-  // its start. Also written by the main menu (1 at every start), by the flight step (1 while the
-  // pointer is active) and by the V key. Main thread only.
-  static inline float canvasalpha = 0.0f;
-
   // Scene set-up, once before the first frame, after every object exists.
   void start() override;
   // The frame handler; runs while paused too.
@@ -64,7 +59,7 @@ class GUImanager final : public Component {
   // True while the HUD's own pause holds the game.
   bool paused() const { return paus; }
 
-  // Lists every field by its name, in declaration order (canvasalpha last).
+  // Lists every field by its name, in declaration order, and canvasalpha last.
   void inspect(Inspector& in) override;
   // The public operations above by name: ClickButton takes the identifier, entered_seed_value
   // takes the field's text or nothing (then the field is read), the rest take no arguments.

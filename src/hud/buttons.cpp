@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flight_screen/flight_screen.h"
 #include "hud/GUImanager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -92,7 +93,7 @@ void GUImanager::start() {
   Setbuttonlaps();
 
   paus = false;
-  ui::set_alpha(scene(), "Canvas", canvasalpha);
+  ui::set_alpha(scene(), "Canvas", flight_screen::canvasalpha);
 
   controller_warning = scene().find_any("Controllerdisconnected");  // starts inactive
   lift_out_of_hud_fade(controller_warning);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "flight_screen/flight_screen.h"
 #include "hud/GUImanager.h"
 #include "hud/seed_text.h"
 #include "platform/engine/engine.h"
@@ -89,8 +90,8 @@ void GUImanager::toggle_visibility() {
   auto* group = canvas ? canvas->get<CanvasGroup>() : nullptr;
   if (!group) return;
   // From the present opacity, so a HUD the idle pointer faded out returns with one press.
-  canvasalpha = 1 - group->alpha;
-  group->alpha = canvasalpha;
+  flight_screen::canvasalpha = 1 - group->alpha;
+  group->alpha = flight_screen::canvasalpha;
 }
 
 void GUImanager::count_settings_reset() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "hud/GUImanager.h"
+#include "flight_screen/flight_screen.h"
 #include "menu/menu_guimanagerscript.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
@@ -43,7 +43,7 @@ constexpr DeadZoneLook kDeadZones[] = {
 void menu_guimanagerscript::start() {
   Engine& e = engine();
   e.display().cursor_visible = true;
-  GUImanager::canvasalpha = 1;
+  flight_screen::canvasalpha = 1;
   write_pref(keys::race, keys::race_none);
   e.time().set_time_scale(1);
   e.set_listener_volume(static_cast<float>(pref(keys::soundvolume, keys::default_soundvolume)) /

@@ -50,7 +50,7 @@ struct Recording {
   int32_t screen_height = 0;
   Time::State clock;
   std::array<uint32_t, 4> random{};
-  float canvas_alpha = 0;  // the HUD's program-wide opacity (GUImanager::canvasalpha)
+  float canvas_alpha = 0;  // the HUD's program-wide opacity (flight_screen::canvasalpha)
   std::vector<std::pair<std::string, int32_t>> prefs;  // the whole store, sorted by key
   InputState input;
   std::vector<InputFrame> frames;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "flight_screen/flight_screen.h"
 #include "hud/GUImanager.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -149,7 +150,7 @@ void ReplayService::scene_created(Scene& scene) {
   current_.screen_height = engine_.display().height;
   current_.clock = engine_.time().state();
   current_.random = engine_.random().state();
-  current_.canvas_alpha = GUImanager::canvasalpha;
+  current_.canvas_alpha = flight_screen::canvasalpha;
   current_.prefs = engine_.prefs().entries();
   current_.input = InputTape::capture_state(engine_.input());
   recording_ = true;
@@ -287,7 +288,7 @@ bool ReplayService::start_replay(const Recording& recording, std::string& error)
   for (const auto& [key, value] : replay_->prefs) prefs.write(key, value);
   engine_.time().restore(replay_->clock);
   engine_.random().restore(replay_->random);
-  GUImanager::canvasalpha = replay_->canvas_alpha;
+  flight_screen::canvasalpha = replay_->canvas_alpha;
   engine_.display().width = replay_->screen_width;
   engine_.display().height = replay_->screen_height;
   InputTape::restore_state(engine_.input(), replay_->input);
@@ -318,12 +319,12 @@ bool ReplayService::load_code(const Recording& race, std::string& error) {
   install_physics(sandbox);
   sandbox.set_scene_builder(sandbox_builder_);
   const auto flyer = install(sandbox, {});
-  const float alpha = GUImanager::canvasalpha;  // one for the program: the replay sets it
+  const float alpha = flight_screen::canvasalpha;  // one for the program: the replay sets it
   const bool started = flyer->start_replay(race, error);
   if (started)
     while (flyer->replay_frame()) {
     }
-  GUImanager::canvasalpha = alpha;
+  flight_screen::canvasalpha = alpha;
   if (!started) return false;
   if (!(flyer->current().race == race.race)) {
     error = "the code's race does not fly the same on this version of Uptilt";

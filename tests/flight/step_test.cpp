@@ -1,7 +1,7 @@
 // The flight step's pointer-idle fade and the flight sounds of whole steps.
 
 #include "flight_fixture.h"
-#include "hud/GUImanager.h"
+#include "flight_screen/flight_screen.h"
 
 namespace uptilt::test {
 namespace {
@@ -21,12 +21,12 @@ TEST_F(FlightTest, AnIdlePointerFadesTheHudAtFourHundred) {
   step(10);  // counting on, no second fade
   EXPECT_EQ(field<int32_t>("muscounter"), 410);
 
-  GUImanager::canvasalpha = 0;
+  flight_screen::canvasalpha = 0;
   input.set_pointer({100, 200});
   step(1);
   EXPECT_EQ(field<int32_t>("muscounter"), 0);
   EXPECT_EQ(alpha("Canvas"), 1.0f);
-  EXPECT_EQ(GUImanager::canvasalpha, 1.0f);
+  EXPECT_EQ(flight_screen::canvasalpha, 1.0f);
   EXPECT_TRUE(engine.display().cursor_visible);
   step(1);
   EXPECT_EQ(field<int32_t>("muscounter"), 1);

@@ -5,7 +5,8 @@
 
 #include "platform/engine/scene.h"
 #include "prefs/keys.h"
-#include "tests/common/demo_game.h"
+
+#include "demo_game.h"
 
 namespace uptilt {
 namespace {

@@ -1,0 +1,50 @@
+# Fails on an include line that reaches around the libraries' include directories:
+#   src/           every header by its path under src/ ("hud/GUImanager.h"), never by a name
+#                  relative to the including file, so a folder's two libraries stay apart
+#   src/platform/  engine headers only: the engine never includes game code
+#   tests/, bench/ no path that climbs out ("../") or names the source tree ("src/...")
+#   "/..."         nowhere
+# Run as: cmake -DUPTILT_ROOT=<source tree> -P include_lines.cmake
+cmake_minimum_required(VERSION 3.25)
+
+file(GLOB entries RELATIVE "${UPTILT_ROOT}/src" "${UPTILT_ROOT}/src/*")
+set(src_folders "")
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY "${UPTILT_ROOT}/src/${entry}")
+    list(APPEND src_folders ${entry})
+  endif()
+endforeach()
+if(NOT "platform" IN_LIST src_folders)
+  message(FATAL_ERROR "no source tree at ${UPTILT_ROOT}")
+endif()
+
+set(faults "")
+foreach(area src tests bench)
+  file(GLOB_RECURSE files "${UPTILT_ROOT}/${area}/*.h" "${UPTILT_ROOT}/${area}/*.cpp")
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH name "${UPTILT_ROOT}" "${file}")
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*" "\\1" path "${line}")
+      string(REGEX REPLACE "/.*" "" first "${path}")
+      set(why "")
+      if(path MATCHES "^/" OR path MATCHES "(^|/)\\.\\.(/|$)")
+        set(why "reaches around the include directories")
+      elseif(area STREQUAL "src" AND (NOT path MATCHES "/" OR NOT first IN_LIST src_folders))
+        set(why "is not a path under src/")
+      elseif(name MATCHES "^src/platform/" AND NOT first STREQUAL "platform")
+        set(why "is game code included by the engine")
+      elseif(NOT area STREQUAL "src" AND first STREQUAL "src")
+        set(why "names the source tree instead of a library's header")
+      endif()
+      if(why)
+        list(APPEND faults "${name}: \"${path}\" ${why}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "include lines that bypass the library boundaries:\n  ${text}")
+endif()
