@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -79,6 +80,16 @@ class GameObject {
   }
   template <class T>
   T* get() const {
+    using Plain = std::remove_cv_t<T>;
+    // A final class that declared itself has no other instances than those with its tag.
+    if constexpr (std::is_final_v<Plain> && requires { typename Plain::TaggedClass; }) {
+      if constexpr (std::is_same_v<typename Plain::TaggedClass, Plain>) {
+        const void* tag = class_tag_of<Plain>();
+        for (const auto& c : components_)
+          if (c->class_tag() == tag) return static_cast<T*>(c.get());
+        return nullptr;
+      }
+    }
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
