@@ -27,8 +27,9 @@ struct Collision {
   Vec3 relative_velocity{0};  // this body's velocity minus the other's, m/s
 };
 
-// One address per component class: GameObject::get finds a final class by comparing it, which
-// costs a fraction of a dynamic_cast (whose type names compare as strings).
+// One address per class: GameObject::get finds a final component class by comparing it, and a
+// scene its modules, for a fraction of a dynamic_cast or type_index (whose type names compare
+// and hash as strings).
 template <class T>
 const void* class_tag_of() {
   static constexpr char tag = 0;

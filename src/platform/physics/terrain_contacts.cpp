@@ -56,9 +56,10 @@ btScalar TerrainShape::clearance(const btVector3& local) const {
   if (!(gx >= 0 && gz >= 0 && gx <= m_width && gz <= m_length)) return -BT_LARGE_FLOAT;
   const int ix = std::min(static_cast<int>(gx), m_heightStickWidth - 2);
   const int iz = std::min(static_cast<int>(gz), m_heightStickLength - 2);
-  const btScalar h00 = getRawHeightFieldValue(ix, iz), h10 = getRawHeightFieldValue(ix + 1, iz);
-  const btScalar h01 = getRawHeightFieldValue(ix, iz + 1);
-  const btScalar h11 = getRawHeightFieldValue(ix + 1, iz + 1);
+  // The samples are floats (the constructor's), read in place.
+  const float* row = m_heightfieldDataFloat + iz * m_heightStickWidth + ix;
+  const btScalar h00 = row[0], h10 = row[1];
+  const btScalar h01 = row[m_heightStickWidth], h11 = row[m_heightStickWidth + 1];
   const btScalar hi = std::max({h00, h10, h01, h11}), lo = std::min({h00, h10, h01, h11});
   // Both triangles of the cell lie below its highest sample, so the plane under the point does
   // too: the point is at least `above` over it vertically, and `above` times the plane's
