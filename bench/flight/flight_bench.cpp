@@ -17,7 +17,8 @@
 // Flying: the quad starts at 150 m with the throttle held, so it climbs to the 200 m ceiling and
 // hovers there, touching nothing. Resting: the quad is left where the scene puts it, throttle
 // at zero, and has settled on its start place before the timing begins: it is in contact every
-// step.
+// step. The bare box starts where the game's quad came to rest and settles as long again
+// (Bullet's own height field lets a box dropped from the start place sink through it).
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -306,12 +307,7 @@ void game_step(benchmark::State& state, int scene, Pose pose) {
 
 void bare_step(benchmark::State& state, int scene, Pose pose, bool with_ray) {
   Game g(scene);
-  g.pose = pose;
-  if (!g.load()) return state.SkipWithError(g.error.c_str());
-  if (pose == Pose::flying) {
-    const Vec3 at = g.quad().position();
-    g.quad().set_position({at.x, kStartHeight, at.z});
-  }
+  if (!g.prepare(pose)) return state.SkipWithError(g.error.c_str());
   BareWorld w(g);
   if (pose == Pose::resting)
     for (int i = 0; i < kSettleSteps; ++i) w.step();
