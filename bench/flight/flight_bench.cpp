@@ -1,19 +1,27 @@
-// The meadow (build index 8) with the quad in flight, in one run:
-//   BM_MeadowFlightStep            one frame of the real game at 0.02 s, which holds one fixed
-//                                  step: input, every fixed_update (the flight model with its
-//                                  ground-effect ray, the HUD, the touch sticks), the physics
-//                                  step with our velocity rule, CCD sweep and events, every
-//                                  update;
-//   BM_MeadowBareBulletStep        the same colliders and one flying box in a bare Bullet world,
-//                                  thrust and drag applied by hand, one stepSimulation;
-//   BM_MeadowBareBulletStepWithRay as above plus the flight model's one downward ray;
-//   BM_MeadowSceneLoad             Engine::load_now(8): the whole scene built and started.
+// One fixed step of the real game, flying and resting, in three scenes: the island (build
+// index 7), the meadow (8) and the generated course (12, one fixed seed). For each scene and pose:
+//   BM_GameStep/<scene>/<pose>              one frame of the real game at 0.02 s, which holds one
+//                                           fixed step: input, every fixed_update (the flight
+//                                           model with its ground-effect ray, the HUD, the touch
+//                                           sticks), the physics step with our velocity rule,
+//                                           CCD sweep and events, every update;
+//   BM_BareBulletStep/<scene>/<pose>        the same colliders and one box for the quad in a bare
+//                                           Bullet world configured as ours, thrust and drag
+//                                           applied by hand, one stepSimulation;
+//   BM_BareBulletStepWithRay/<scene>/<pose> as above plus the flight model's one downward ray,
+//                                           cast as our world casts it;
+//   BM_MeadowSceneLoad                      Engine::load_now(8): the whole scene built and
+//                                           started.
 // The engine / bare ratios are printed at the end, against both bare figures.
 //
-// The quad starts at 150 m with the throttle held, so it climbs to the 200 m ceiling and hovers
-// there, touching nothing: the steps measure flying, not contact solving.
+// Flying: the quad starts at 150 m with the throttle held, so it climbs to the 200 m ceiling and
+// hovers there, touching nothing. Resting: the quad is left where the scene puts it, throttle
+// at zero, and has settled on its start place before the timing begins: it is in contact every
+// step. The bare box starts where the game's quad came to rest and settles as long again
+// (Bullet's own height field lets a box dropped from the start place sink through it).
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -42,14 +50,29 @@ namespace {
 using namespace uptilt;
 
 constexpr int kMeadow = 8;
+constexpr int kSeed = 7;                 // scene 12's course: default seed + this
 constexpr float kDt = 0.02f;             // s: one frame, one fixed step
 constexpr float kStartHeight = 150;      // m, world y
 constexpr float kYawStick = 0.2f;        // a slow turn, so the attitude keeps changing
 constexpr float kAirborne = 2;           // m above the ground that counts as flying
+constexpr float kStill = 0.05f;          // m/s: slower than this counts as resting
+constexpr int kSettleSteps = 150;        // 3 s for a resting quad to come to rest
 constexpr float kThrottleStep = 0.02f;   // keyboard throttle per step with W held
 constexpr float kStepFactor = kDt * 60;  // the flight model's deltatid
 constexpr float kRayLift = 0.1f;         // m: the flight model's ray starts this far up
 constexpr float kRayLength = 1000;       // m, past everything in the scene
+
+enum class Pose { flying, resting };
+
+struct SceneCase {
+  int index;
+  const char* name;
+};
+constexpr SceneCase kScenes[] = {{7, "island"}, {kMeadow, "meadow"}, {12, "course"}};
+
+const char* pose_name(Pose pose) {
+  return pose == Pose::flying ? "flying" : "resting";
+}
 
 btVector3 to_bt(Vec3 v) {
   return {v.x, v.y, v.z};
@@ -59,23 +82,32 @@ btTransform to_bt(Quat q, Vec3 p) {
 }
 
 // The game as main() sets it up, with the settings of a keyboard pilot in acro mode.
-struct Meadow {
+struct Game {
   PrefStore prefs;
   Input input;
   Engine engine{prefs, input};
+  int scene_index;
+  Pose pose = Pose::flying;
   std::string error;
 
-  Meadow() {
+  explicit Game(int index) : scene_index(index) {
     prefs.write(keys::keyboardinput, keys::input_keyboard);
     prefs.write(keys::stabilizer, keys::stabilizer_acro);
+    prefs.write(keys::random_seed, keys::default_random_seed + kSeed);
     bench::set_up_as_game(engine);
   }
-  bool load() { return engine.load_now(kMeadow, &error); }
-  // Loaded, the quad lifted and the sticks held; false with `error` when the load failed.
-  bool take_off() {
+  bool load() { return engine.load_now(scene_index, &error); }
+  // Loaded and set up for the pose (flying: lifted, the sticks held; resting: settled); false
+  // with `error` when the load failed.
+  bool prepare(Pose p) {
+    pose = p;
     if (!load()) return false;
-    const Vec3 p = quad().position();
-    quad().set_position({p.x, kStartHeight, p.z});
+    if (pose == Pose::resting) {
+      for (int i = 0; i < kSettleSteps; ++i) frame();
+      return true;
+    }
+    const Vec3 at = quad().position();
+    quad().set_position({at.x, kStartHeight, at.z});
     input.set_key(Key::w, true);
     input.set_axis("LeftHorizontal", kYawStick);
     return true;
@@ -89,15 +121,26 @@ struct Meadow {
     const Vec3 p = quad().position();
     return p.y - engine.scene()->find("Terrain")->get<Terrain>()->height_at(p.x, p.z);
   }
-  // Empty while the quad flies in the scene it took off in, else what went wrong.
+  // Empty while the quad flies (or rests) in the scene it started in, else what went wrong.
   std::string trouble() const {
     if (engine.scene()->steps_in_scene() != engine.fixed_step_count()) return "the scene reloaded";
     const auto die = read_field(*quad().get<addforce>(), "diecounter");
     if (!die || *die != 0) return "the quad crashed";
-    if (height() < kAirborne) return "the quad is not airborne";
+    if (pose == Pose::flying && height() < kAirborne) return "the quad is not airborne";
+    if (pose == Pose::resting &&
+        (height() >= kAirborne || glm::length(quad().get<Rigidbody>()->velocity()) > kStill))
+      return "the quad is not resting";
     return {};
   }
 };
+
+// A box as our world builds one: a thin box gets a smaller margin, and box pairs clip faces.
+std::unique_ptr<btBoxShape> box_shape(Vec3 half) {
+  auto box = std::make_unique<btBoxShape>(to_bt(half));
+  box->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
+  box->initializePolyhedralFeatures();
+  return box;
+}
 
 // Parts of a body's shape (the world may not have sorted them out before the first step).
 bool below_body(const GameObject& o) {
@@ -106,10 +149,11 @@ bool below_body(const GameObject& o) {
   return false;
 }
 
-// The meadow's colliders as plain Bullet code would build them, with our settings: gravity of
-// the flight start-up, no damping, no gyroscopic term, never sleeping, and Bullet's own CCD on
-// the quad where the engine sweeps a sphere.
-struct BareMeadow {
+// A scene's colliders as plain Bullet code would build them, configured as our world: gravity
+// of the flight start-up, no damping, no gyroscopic term, never sleeping, the polyhedral
+// box-box test, no turning push-out, and Bullet's own CCD on the quad where the engine sweeps
+// its parts. Our own terrain contacts are not Bullet's: the bare box meets Bullet's height field.
+struct BareWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -119,22 +163,29 @@ struct BareMeadow {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::unique_ptr<btRigidBody> quad;
+  Vec3 origin_offset{0};  // body axes: centre of mass to the quad object's origin, m
   float thrust_rate = 0;  // N at full throttle per deltatid
   float ceiling = 0;      // m: no thrust at or above
   float drag = 0;         // 1/s
   float throttle = 0;
+  bool throttle_held = false;
 
-  explicit BareMeadow(const Meadow& m) {
-    const Scene& scene = *m.engine.scene();
+  explicit BareWorld(const Game& g) : throttle_held(g.pose == Pose::flying) {
+    const Scene& scene = *g.engine.scene();
+    dispatcher.registerCollisionCreateFunc(
+        BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+        config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
+                                               CONVEX_HULL_SHAPE_PROXYTYPE));
+    world.getSolverInfo().m_splitImpulseTurnErp = 0;
     world.setGravity(to_bt(scene.module<PhysicsWorld>()->gravity()));
     world.setForceUpdateAllAabbs(false);
     for (GameObject* o : scene.objects())
       for (const auto& c : o->components())
         if (const auto* col = dynamic_cast<const Collider*>(c.get()))
           if (col->active_and_enabled() && !below_body(*o)) add_static(*col);
-    add_quad(m.quad());
+    add_quad(g.quad());
   }
-  ~BareMeadow() {
+  ~BareWorld() {
     world.removeRigidBody(quad.get());
     for (auto& o : statics) world.removeCollisionObject(o.get());
   }
@@ -144,7 +195,7 @@ struct BareMeadow {
     btTransform at = to_bt(o.rotation(), o.transform_point(c.center));
     std::unique_ptr<btCollisionShape> shape;
     if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-      shape = std::make_unique<btBoxShape>(to_bt(box->scaled_size() * 0.5f));
+      shape = box_shape(box->scaled_size() * 0.5f);
     } else if (const auto* ball = dynamic_cast<const SphereCollider*>(&c)) {
       shape = std::make_unique<btSphereShape>(ball->scaled_radius());
     } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
@@ -188,14 +239,15 @@ struct BareMeadow {
     statics.push_back(std::move(object));
   }
 
-  // One box with the engine body's mass and inertia, where the engine's quad starts.
+  // One box with the engine body's mass and inertia, where the engine's quad is.
   void add_quad(const GameObject& o) {
     const Rigidbody& rb = *o.get<Rigidbody>();
     const Vec3 half = o.get<BoxCollider>()->scaled_size() * 0.5f;
-    shapes.push_back(std::make_unique<btBoxShape>(to_bt(half)));
+    shapes.push_back(box_shape(half));
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, shapes.back().get(),
                                                   to_bt(rb.inertia()));
     info.m_startWorldTransform = to_bt(o.rotation(), rb.world_center_of_mass());
+    origin_offset = glm::inverse(o.rotation()) * (o.position() - rb.world_center_of_mass());
     quad = std::make_unique<btRigidBody>(info);
     quad->setFlags(0);
     const float r = std::min({half.x, half.y, half.z});
@@ -212,19 +264,21 @@ struct BareMeadow {
   // The flight model's thrust with W held (relative up force below the ceiling) and our linear
   // drag, then one Bullet step.
   void step() {
-    throttle = std::min(throttle + kThrottleStep, 1.0f);
+    if (throttle_held) throttle = std::min(throttle + kThrottleStep, 1.0f);
     const btTransform& t = quad->getWorldTransform();
     if (t.getOrigin().y() < ceiling)
       quad->applyCentralForce(t.getBasis() * btVector3(0, throttle * thrust_rate * kStepFactor, 0));
     quad->setLinearVelocity(quad->getLinearVelocity() * std::max(0.0f, 1 - drag * kDt));
     world.stepSimulation(kDt, 0);
   }
-  // The closest static surface below the quad along its down axis, metres from the quad.
+  // The closest static surface below the quad along its down axis, metres from the quad; from
+  // the quad object's origin and with the exact ray-convex test, as the flight model casts it.
   float ground_distance() const {
     const btTransform& t = quad->getWorldTransform();
-    const btVector3 from = t.getOrigin() + btVector3(0, kRayLift, 0);
+    const btVector3 from = t * to_bt(origin_offset) + btVector3(0, kRayLift, 0);
     const btVector3 to = from - t.getBasis().getColumn(1) * kRayLength;
     btCollisionWorld::ClosestRayResultCallback down(from, to);
+    down.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     down.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;  // not the quad itself
     world.rayTest(from, to, down);
     return down.hasHit() ? down.m_closestHitFraction * kRayLength - kRayLift : INFINITY;
@@ -235,52 +289,69 @@ void per_second(benchmark::State& state, const char* name, double count) {
   state.counters[name] = benchmark::Counter(count, benchmark::Counter::kIsRate);
 }
 
-void BM_MeadowFlightStep(benchmark::State& state) {
-  Meadow m;
-  if (!m.take_off()) return state.SkipWithError(m.error.c_str());
-  const int64_t steps_before = m.engine.fixed_step_count();
+void game_step(benchmark::State& state, int scene, Pose pose) {
+  Game g(scene);
+  if (!g.prepare(pose)) return state.SkipWithError(g.error.c_str());
+  const int64_t steps_before = g.engine.fixed_step_count();
   const uint64_t allocations_before = bench::thread_allocations();
-  for (auto _ : state) m.frame();
+  for (auto _ : state) g.frame();
   const uint64_t allocations = bench::thread_allocations() - allocations_before;
-  if (const std::string why = m.trouble(); !why.empty()) return state.SkipWithError(why.c_str());
+  if (const std::string why = g.trouble(); !why.empty()) return state.SkipWithError(why.c_str());
   // Each frame of 0.02 s holds one fixed step: heap allocations of the whole frame, ours.
   state.counters["allocs/frame"] = static_cast<double>(allocations) /
                                    static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-  per_second(state, "steps/s", static_cast<double>(m.engine.fixed_step_count() - steps_before));
+  per_second(state, "steps/s", static_cast<double>(g.engine.fixed_step_count() - steps_before));
   per_second(state, "frames/s", static_cast<double>(state.iterations()));
-  state.counters["height_m"] = m.height();
+  state.counters["height_m"] = g.height();
 }
-BENCHMARK(BM_MeadowFlightStep)->Unit(benchmark::kMicrosecond);
 
-void bare_flight(benchmark::State& state, bool with_ray) {
-  Meadow m;
-  if (!m.take_off()) return state.SkipWithError(m.error.c_str());
-  BareMeadow w(m);
+void bare_step(benchmark::State& state, int scene, Pose pose, bool with_ray) {
+  Game g(scene);
+  if (!g.prepare(pose)) return state.SkipWithError(g.error.c_str());
+  BareWorld w(g);
+  if (pose == Pose::resting)
+    for (int i = 0; i < kSettleSteps; ++i) w.step();
   for (auto _ : state) {
     w.step();
     if (with_ray) benchmark::DoNotOptimize(w.ground_distance());
   }
   const float height = w.ground_distance();
-  if (height < kAirborne) return state.SkipWithError("the bare quad is not airborne");
+  if (pose == Pose::flying && height < kAirborne)
+    return state.SkipWithError("the bare quad is not airborne");
+  if (pose == Pose::resting &&
+      (height >= kAirborne || w.quad->getLinearVelocity().length() > kStill))
+    return state.SkipWithError(height == INFINITY
+                                   ? "the bare quad sank through Bullet's height field"
+                                   : "the bare quad is not resting");
   per_second(state, "steps/s", static_cast<double>(state.iterations()));
   state.counters["height_m"] = height;
 }
 
-void BM_MeadowBareBulletStep(benchmark::State& state) {
-  bare_flight(state, false);
+std::string case_name(const char* bench, const SceneCase& scene, Pose pose) {
+  return std::string(bench) + "/" + scene.name + "/" + pose_name(pose);
 }
-BENCHMARK(BM_MeadowBareBulletStep)->Unit(benchmark::kMicrosecond);
 
-void BM_MeadowBareBulletStepWithRay(benchmark::State& state) {
-  bare_flight(state, true);
+void register_steps() {
+  for (const SceneCase& scene : kScenes)
+    for (const Pose pose : {Pose::flying, Pose::resting}) {
+      const int index = scene.index;
+      benchmark::RegisterBenchmark(case_name("BM_GameStep", scene, pose).c_str(),
+                                   [=](benchmark::State& s) { game_step(s, index, pose); })
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(case_name("BM_BareBulletStep", scene, pose).c_str(),
+                                   [=](benchmark::State& s) { bare_step(s, index, pose, false); })
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(case_name("BM_BareBulletStepWithRay", scene, pose).c_str(),
+                                   [=](benchmark::State& s) { bare_step(s, index, pose, true); })
+          ->Unit(benchmark::kMicrosecond);
+    }
 }
-BENCHMARK(BM_MeadowBareBulletStepWithRay)->Unit(benchmark::kMicrosecond);
 
 // Only load_now is timed: a fresh engine before it, its teardown after.
 void BM_MeadowSceneLoad(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto m = std::make_unique<Meadow>();
+    auto m = std::make_unique<Game>(kMeadow);
     state.ResumeTiming();
     const bool loaded = m->load();
     state.PauseTiming();
@@ -308,16 +379,27 @@ class RatioReporter final : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
-    ratio("BM_MeadowBareBulletStep", "bare Bullet step");
-    ratio("BM_MeadowBareBulletStepWithRay", "(bare Bullet step + ray)");
+    std::ostream& out = GetOutputStream();
+    out << "engine step / bare Bullet step, and / (bare Bullet step + ray):\n";
+    for (const SceneCase& scene : kScenes)
+      for (const Pose pose : {Pose::flying, Pose::resting}) {
+        const double game = seconds(case_name("BM_GameStep", scene, pose));
+        const double bare = seconds(case_name("BM_BareBulletStep", scene, pose));
+        const double ray = seconds(case_name("BM_BareBulletStepWithRay", scene, pose));
+        if (game <= 0) continue;
+        out << "  " << scene.name << " " << pose_name(pose) << ": ";
+        if (bare > 0) out << game / bare;
+        out << " / ";
+        if (ray > 0) out << game / ray;
+        out << "\n";
+      }
     ConsoleReporter::Finalize();
   }
 
  private:
-  void ratio(const std::string& bare, const char* what) {
-    auto a = seconds_.find("BM_MeadowFlightStep"), b = seconds_.find(bare);
-    if (a == seconds_.end() || b == seconds_.end() || b->second <= 0) return;
-    GetOutputStream() << "engine step / " << what << ": " << a->second / b->second << "\n";
+  double seconds(const std::string& name) const {
+    const auto it = seconds_.find(name);
+    return it == seconds_.end() ? 0 : it->second;
   }
   std::map<std::string, double> seconds_;
 };
@@ -327,6 +409,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   uptilt::bench::count_allocations_on_this_thread();
+  register_steps();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

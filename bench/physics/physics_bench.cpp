@@ -2,8 +2,8 @@
 // (a scene with its PhysicsWorld) and in a bare Bullet world of the same content, in one run.
 // Also one downward ray cast on that terrain, both ways; and a step with one ray among a grove
 // of static colliders, where the engine's share is what it does per collider (the bare grove
-// gets the engine's Bullet settings, so the ratio is that share alone). The ratios are printed
-// at the end.
+// gets the engine's Bullet settings, so the ratio is that share alone), and the grove's teardown.
+// The ratios are printed at the end.
 //
 // Both worlds keep the box awake (our velocity update runs every step, so the engine's bodies
 // never sleep), so the bare world does the same work rather than sleeping after two seconds.
@@ -344,6 +344,22 @@ void BM_BareBulletGroveStepWithRay(benchmark::State& state) {
   grove_counters(state, bench::thread_allocations() - before);
 }
 BENCHMARK(BM_BareBulletGroveStepWithRay)->Arg(75)->Arg(1000)->Arg(4000);
+
+// The scene's teardown, which removes its colliders one by one: only the engine's end is timed,
+// and the time per collider stays flat as the grove grows.
+void BM_EngineGroveTeardown(benchmark::State& state) {
+  const int trees = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto g = std::make_unique<EngineGrove>(trees);
+    state.ResumeTiming();
+    g.reset();
+  }
+  state.counters["per collider"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (2.0 * trees + 2),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineGroveTeardown)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // The console report, then each engine figure against its bare Bullet reference.
 class RatioReporter final : public benchmark::ConsoleReporter {

@@ -53,7 +53,7 @@ void addforce::flight_sounds() {
   std::array<AudioSource*, 4> found{};
   size_t count = 0;
   for (const auto& c : object().components())
-    if (auto* source = dynamic_cast<AudioSource*>(c.get()); source && count < found.size())
+    if (auto* source = component_cast<AudioSource>(c.get()); source && count < found.size())
       found[count++] = source;
   const std::span<AudioSource* const> sources(found.data(), count);
   const float heard = flight::heard_thrust(throttle, armed3d, stabbe);

@@ -77,12 +77,12 @@ void GUImanager::keyboard_shortcuts() {
 void GUImanager::seed_keys() {
   const Input& in = engine().input();
   if (in.key_down(Key::g) && randomcounter == 0) randomcounter = kRollFrames;
-  if (!seed_input) return;
+  // Held, not pressed: tried every frame while the key is down.
+  const bool enter = in.key(Key::return_key), keypad = in.key(Key::keypad_enter);
+  if (!seed_input || !(enter || keypad)) return;
   const auto* field = seed_input->get<InputField>();
   if (!field) return;
-  // Held, not pressed: tried every frame while the key is down.
-  if ((!field->text().empty() && in.key(Key::return_key)) || in.key(Key::keypad_enter))
-    apply_seed_text(field->text());
+  if ((!field->text().empty() && enter) || keypad) apply_seed_text(field->text());
 }
 
 void GUImanager::toggle_visibility() {

@@ -309,5 +309,40 @@ TEST_F(PhysicsTest, AttachedRigidbodyIsKnownAsSoonAsBothHaveJoined) {
   EXPECT_EQ(hit.collider, &pole);
 }
 
+TEST_F(PhysicsTest, CollidersLeavingOneByOneLeaveTheOthersInPlace) {
+  // Removals leave gaps that the next pass over all colliders closes: later removals, before
+  // and after a pass, must still take out the right ones.
+  std::vector<GameObject*> pillars;
+  for (int i = 0; i < 5; ++i) {
+    GameObject& p = scene->create("Pillar " + std::to_string(i));
+    p.set_position({5.0f * i, 1, 0});
+    p.add<BoxCollider>().size = {1, 2, 1};
+    pillars.push_back(&p);
+  }
+  step();
+  auto standing = [&] {
+    std::string out;
+    for (int i = 0; i < 5; ++i) {
+      RaycastHit hit;
+      out +=
+          ray_down(5.0f * i, 0, hit) && hit.object == pillars[static_cast<size_t>(i)] ? '|' : '.';
+    }
+    return out;
+  };
+  auto remove = [&](int i) {
+    scene->destroy(*pillars[static_cast<size_t>(i)]);
+    scene->flush_destroyed();
+  };
+  remove(1);
+  remove(3);
+  EXPECT_EQ(standing(), "|.|.|");
+  remove(2);
+  step();
+  EXPECT_EQ(standing(), "|...|");
+  remove(4);
+  remove(0);
+  EXPECT_EQ(standing(), ".....");
+}
+
 }  // namespace
 }  // namespace uptilt::test

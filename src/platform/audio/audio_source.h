@@ -13,7 +13,7 @@ namespace uptilt {
 
 class GameObject;
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
   UPTILT_COMPONENT(AudioSource)
  public:
   bool loop = false;

@@ -27,6 +27,15 @@ struct Collision {
   Vec3 relative_velocity{0};  // this body's velocity minus the other's, m/s
 };
 
+// One address per class: GameObject::get finds a final component class by comparing it, and a
+// scene its modules, for a fraction of a dynamic_cast or type_index (whose type names compare
+// and hash as strings).
+template <class T>
+const void* class_tag_of() {
+  static constexpr char tag = 0;
+  return &tag;
+}
+
 class Component {
  public:
   Component() = default;
@@ -38,6 +47,8 @@ class Component {
   virtual const char* class_name() const = 0;
   // A copy with the same field values, not yet attached (instantiate of a template).
   virtual std::unique_ptr<Component> clone() const = 0;
+  // class_tag_of the class that declared itself with UPTILT_COMPONENT, else null.
+  virtual const void* class_tag() const { return nullptr; }
 
   GameObject& object() const { return *object_; }
   Scene& scene() const;
@@ -89,15 +100,19 @@ class Component {
   uint64_t order_ = 0;    // creation order within the scene
 };
 
-// Declares class_name() and clone() for a component class.
+// Declares class_name(), clone() and class_tag() for a component class.
 #define UPTILT_COMPONENT(Type)                                  \
  public:                                                        \
   static constexpr const char* kClassName = #Type;              \
+  using TaggedClass = Type;                                     \
   const char* class_name() const override {                     \
     return kClassName;                                          \
   }                                                             \
   std::unique_ptr<::uptilt::Component> clone() const override { \
     return std::make_unique<Type>(*this);                       \
+  }                                                             \
+  const void* class_tag() const override {                      \
+    return ::uptilt::class_tag_of<Type>();                      \
   }
 
 }  // namespace uptilt

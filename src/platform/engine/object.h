@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -14,6 +15,18 @@
 namespace uptilt {
 
 class Scene;
+
+// dynamic_cast<T*>(c), by class tag where T is a final class that declared itself: it has no
+// other instances than those with its tag.
+template <class T>
+T* component_cast(Component* c) {
+  using Plain = std::remove_cv_t<T>;
+  if constexpr (std::is_final_v<Plain> && requires { typename Plain::TaggedClass; }) {
+    if constexpr (std::is_same_v<typename Plain::TaggedClass, Plain>)
+      return c && c->class_tag() == class_tag_of<Plain>() ? static_cast<T*>(c) : nullptr;
+  }
+  return dynamic_cast<T*>(c);
+}
 
 class GameObject {
  public:
@@ -80,7 +93,7 @@ class GameObject {
   template <class T>
   T* get() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = component_cast<T>(c.get())) return t;
     return nullptr;
   }
   // First component of T on this object or its descendants, depth first.

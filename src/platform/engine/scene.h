@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -70,15 +70,19 @@ class Scene {
   }
   Component* find_component(std::string_view class_name) const;
 
+  // Looked up every step by components: a scene holds a few modules, found by class tag
+  // without hashing a type name.
   template <class T>
   T* module() const {
-    auto it = modules_by_type_.find(std::type_index(typeid(T)));
-    return it == modules_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+    for (const auto& [tag, m] : modules_by_type_)
+      if (tag == class_tag_of<T>()) return static_cast<T*>(m);
+    return nullptr;
   }
   template <class T>
   T& add_module(std::unique_ptr<T> module) {
     T& ref = *module;
-    modules_by_type_[std::type_index(typeid(T))] = module.get();
+    std::erase_if(modules_by_type_, [](const auto& e) { return e.first == class_tag_of<T>(); });
+    modules_by_type_.emplace_back(class_tag_of<T>(), module.get());
     modules_.push_back(std::move(module));
     return ref;
   }
@@ -124,7 +128,7 @@ class Scene {
   int build_index_;
   std::string name_;
   std::vector<std::unique_ptr<SceneModule>> modules_;
-  std::unordered_map<std::type_index, SceneModule*> modules_by_type_;
+  std::vector<std::pair<const void*, SceneModule*>> modules_by_type_;  // (class tag, module)
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // creation order; null where destroyed
@@ -138,9 +142,14 @@ class Scene {
   static void drop_idle(std::vector<Component*>& phase, bool Component::*lacks,
                         bool Component::*in_phase);
   std::vector<Component*> pending_start_;
+  // FNV-1a: names are short and looked up every step (find), where std::hash's call shows.
   struct NameHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const {
+      uint64_t h = 14695981039346656037ull;
+      for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
   };
   std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> by_name_;
   std::vector<GameObject*> to_destroy_;

@@ -51,7 +51,7 @@ WorldImpl::~WorldImpl() {
   for (auto& bs : bodies)
     if (bs->in_world) world.removeRigidBody(bs->body.get());
   for (auto& cs : colliders)
-    if (cs->object) world.removeCollisionObject(cs->object.get());
+    if (cs && cs->object) world.removeCollisionObject(cs->object.get());
 }
 
 }  // namespace detail

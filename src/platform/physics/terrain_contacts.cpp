@@ -49,7 +49,36 @@ bool TerrainShape::surface_at(const btVector3& local, btVector3& on_plane, btVec
   return true;
 }
 
+btScalar TerrainShape::clearance(const btVector3& local) const {
+  const btVector3& scale = getLocalScaling();
+  const btScalar gx = local.x() / scale.x() + m_width * btScalar(0.5);
+  const btScalar gz = local.z() / scale.z() + m_length * btScalar(0.5);
+  if (!(gx >= 0 && gz >= 0 && gx <= m_width && gz <= m_length)) return -BT_LARGE_FLOAT;
+  const int ix = std::min(static_cast<int>(gx), m_heightStickWidth - 2);
+  const int iz = std::min(static_cast<int>(gz), m_heightStickLength - 2);
+  // The samples are floats (the constructor's), read in place.
+  const float* row = m_heightfieldDataFloat + iz * m_heightStickWidth + ix;
+  const btScalar h00 = row[0], h10 = row[1];
+  const btScalar h01 = row[m_heightStickWidth], h11 = row[m_heightStickWidth + 1];
+  const btScalar hi = std::max({h00, h10, h01, h11}), lo = std::min({h00, h10, h01, h11});
+  // Both triangles of the cell lie below its highest sample, so the plane under the point does
+  // too: the point is at least `above` over it vertically, and `above` times the plane's
+  // normal y along the normal.
+  const btScalar above = local.y() - (hi - m_localOrigin.y()) * scale.y();
+  if (!(above > 0)) return -BT_LARGE_FLOAT;
+  // A triangle whose corners differ by at most `rise` has a normal (−sz·Δx, sx·sz, −sx·Δz)
+  // with |Δx|, |Δz| ≤ rise: its y is at least this.
+  const btScalar rise = (hi - lo) * scale.y(), sx = scale.x(), sz = scale.z();
+  const btScalar up =
+      sx * sz / std::sqrt(sz * sz * rise * rise + sx * sx * sz * sz + sx * sx * rise * rise);
+  return above * up;
+}
+
 namespace {
+
+// How much a distance computed from the surface's plane can be off by rounding, m, with room to
+// spare: a point dismissed by clearance() is one the exact test would dismiss too.
+constexpr btScalar kRounding = 1e-3f;
 
 // A point of a part with the radius around it: box corners have none, sphere and capsule
 // centres their radius.
@@ -102,9 +131,11 @@ btScalar TerrainShape::lift_out(const btTransform& ground, const btCollisionShap
   btScalar lift = 0;
   for (int i = 0; i < count; ++i) {
     const Probe& p = probes[static_cast<size_t>(i)];
+    const btVector3 local = ground.invXform(p.centre);
+    if (clearance(local) - p.radius > kRounding) continue;  // above the ground: no lift
     btVector3 on_plane, normal;
     int triangle = 0;
-    if (!surface_at(ground.invXform(p.centre), on_plane, normal, triangle)) continue;
+    if (!surface_at(local, on_plane, normal, triangle)) continue;
     normal = ground.getBasis() * normal;
     const btScalar depth = p.radius - (p.centre - ground(on_plane)).dot(normal);
     // Straight up by depth / n.y puts the point back on the plane.
@@ -157,16 +188,22 @@ class TerrainContactAlgorithm final : public btCollisionAlgorithm {
     int n = 0;
     for (int i = 0; i < count; ++i) {
       const Probe& p = probes[static_cast<size_t>(i)];
+      const btVector3 local = ground_t.invXform(p.centre);
+      const btVector3 velocity =
+          body ? body->getVelocityInLocalPoint(p.centre - body->getCenterOfMassPosition())
+               : btVector3(0, 0, 0);
+      // Farther than any reach the point's speed allows: not kept, whatever the plane.
+      if (field.clearance(local) - p.radius >= threshold + velocity.length() * dt * 2 + kRounding)
+        continue;
       btVector3 on_plane, normal;
       int triangle = 0;
-      if (!field.surface_at(ground_t.invXform(p.centre), on_plane, normal, triangle)) continue;
+      if (!field.surface_at(local, on_plane, normal, triangle)) continue;
       normal = ground_t.getBasis() * normal;
       on_plane = ground_t(on_plane);
       const btScalar distance = (p.centre - on_plane).dot(normal) - p.radius;
       btScalar reach = threshold;
       if (body) {
-        const btScalar closing =
-            -body->getVelocityInLocalPoint(p.centre - body->getCenterOfMassPosition()).dot(normal);
+        const btScalar closing = -velocity.dot(normal);
         reach += std::max(closing, btScalar(0)) * dt * 2;
       }
       if (distance >= reach) continue;

@@ -20,6 +20,12 @@ class TerrainShape final : public btHeightfieldTerrainShape {
   bool surface_at(const btVector3& local, btVector3& on_plane, btVector3& normal,
                   int& triangle) const;
 
+  // A lower bound of a point's distance (shape frame) above the plane surface_at finds under
+  // it, m, from the four samples of its cell alone; −BT_LARGE_FLOAT where the point is not
+  // above them all or outside the field. Far cheaper than surface_at, so points clear of the
+  // ground are dismissed before it.
+  btScalar clearance(const btVector3& local) const;
+
   // How far a body part (a box, sphere, capsule or a compound of them) at `pose` must rise
   // so that none of it is below the surface, m; 0 when it is clear. `ground` is this shape's
   // own pose.

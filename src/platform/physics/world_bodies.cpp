@@ -89,6 +89,7 @@ void WorldImpl::remove_body(Rigidbody& rb) {
   rb.velocity_ = to_vec(bs->body->getLinearVelocity());
   rb.angular_velocity_ = to_vec(bs->body->getAngularVelocity());
   if (bs->in_world) world.removeRigidBody(bs->body.get());
+  close_up_colliders();
   for (auto& cs : colliders)
     if (cs->owner == bs) {
       cs->owner = nullptr;

@@ -4,6 +4,7 @@
 // stayed as it was.
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/physics/world_impl.h"
 
@@ -14,6 +15,21 @@ namespace {
 bool solid_part_kind(const Collider& c) {
   return !c.is_trigger && (c.kind() == ColliderKind::box || c.kind() == ColliderKind::sphere ||
                            c.kind() == ColliderKind::capsule);
+}
+
+// The component as a collider, or null; by class tag, cheaper than a dynamic_cast for the
+// components of every object that moved. Every collider class is final and listed here.
+template <class... Kinds>
+const Collider* as_collider(const Component& c) {
+  static_assert((std::is_final_v<Kinds> && ...) &&
+                (std::is_same_v<typename Kinds::TaggedClass, Kinds> && ...));
+  const void* tag = c.class_tag();
+  return ((tag == class_tag_of<Kinds>()) || ...) ? static_cast<const Collider*>(&c) : nullptr;
+}
+
+const Collider* as_collider(const Component& c) {
+  return as_collider<BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, TerrainCollider>(
+      c);
 }
 
 }  // namespace
@@ -39,6 +55,7 @@ void WorldImpl::add_collider(Collider& c) {
   cs->ref.object = &c.object();
   cs->ref.collider = &c;
   c.state_.set(cs.get());
+  cs->index = colliders.size();
   colliders.push_back(std::move(cs));
   topology_dirty = true;
 }
@@ -52,7 +69,17 @@ void WorldImpl::remove_collider(Collider& c) {
   if (cs->owner) std::erase(cs->owner->riders, cs);
   std::erase(changed_fields, cs);
   std::erase(terrains, cs);
-  std::erase_if(colliders, [cs](const auto& p) { return p.get() == cs; });
+  // Left empty and closed up before the next pass over all: a scene's teardown removes its
+  // colliders one by one, and erasing each from the list would take time quadratic in them.
+  colliders[cs->index].reset();
+  ++removed_colliders;
+}
+
+void WorldImpl::close_up_colliders() {
+  if (removed_colliders == 0) return;
+  removed_colliders = 0;
+  std::erase(colliders, nullptr);
+  for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->index = i;
 }
 
 void WorldImpl::resolve_owners() {
@@ -168,7 +195,7 @@ void WorldImpl::note_fields(ColliderState& cs) {
 
 void WorldImpl::sync_moved(const GameObject& o) {
   for (const auto& component : o.components())
-    if (const auto* c = dynamic_cast<const Collider*>(component.get()))
+    if (const Collider* c = as_collider(*component))
       if (ColliderState* cs = c->state_.get()) {
         if (cs->part)
           sync_part(*cs);
@@ -179,6 +206,7 @@ void WorldImpl::sync_moved(const GameObject& o) {
 }
 
 void WorldImpl::sync() {
+  close_up_colliders();
   if (topology_dirty) resolve_owners();
   for (ColliderState* cs : changed_fields) sync_fields(*cs);
   changed_fields.clear();

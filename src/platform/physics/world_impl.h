@@ -83,6 +83,7 @@ struct ColliderState {
   uint32_t seen_revision = 0;  // own object: its transform revision; part: relative to owner
   Vec3 seen_scale{1};
   bool fields_listed = false;  // in WorldImpl::changed_fields
+  size_t index = 0;            // in WorldImpl::colliders
 };
 
 struct BodyState {
@@ -153,7 +154,9 @@ struct WorldImpl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<BodyState>> bodies;
-  std::vector<std::unique_ptr<ColliderState>> colliders;  // in joining order
+  // In joining order; a removed collider leaves an empty entry until close_up_colliders.
+  std::vector<std::unique_ptr<ColliderState>> colliders;
+  size_t removed_colliders = 0;  // empty entries in colliders
   // Height fields with their own object, remade by resolve_owners.
   std::vector<ColliderState*> terrains;
   // Colliders whose fields were written since the last sync, each once.
@@ -170,6 +173,7 @@ struct WorldImpl {
   // world_colliders.cpp
   void add_collider(Collider& c);
   void remove_collider(Collider& c);
+  void close_up_colliders();  // before any pass over all colliders
   // Brings the Bullet world up to date with the objects; before every step and ray cast. It
   // looks only at what changed: the scene's moved objects and the colliders announced.
   void sync();
