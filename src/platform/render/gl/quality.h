@@ -19,7 +19,8 @@
 // and the fog; a live one is computed per pixel, its clouds drifting. MSAA is capped at what
 // the driver offers. The draw distance is how far meshes are drawn (never beyond a camera's far
 // plane); the terrain always reaches the far plane, where the fog closes, so far land fades
-// instead of ending.
+// instead of ending. Below level 3 distant terrain chunks are drawn with fewer triangles where
+// the difference stays under a pixel.
 
 #include <string_view>
 
@@ -35,6 +36,11 @@ struct QualitySettings {
   int blur_samples = 4;       // taps along the motion of a pixel
   int shadow_taps = 0;        // 1, 4 or 9 filter taps a lookup, each a hardware 2 × 2 compare
   bool baked_sky = true;      // the sky and the fog colour read from a cube map baked once
+  // Terrain chunks take a coarser mesh while it strays from the full one by less than this
+  // many pixels on screen; 0: always the full mesh.
+  float terrain_lod_pixels = 0;
+  // Round shapes up to this many pixels across take the medium mesh (mesh_data.h); 0: none.
+  float medium_mesh_pixels = 0;
 };
 
 // The preset of `level`, clamped to 0 … 5, for a GPU or for a software renderer.

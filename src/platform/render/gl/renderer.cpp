@@ -46,8 +46,10 @@ Renderer::Renderer() {
   for (size_t i = 0; i < primitives_.size(); ++i) {
     primitives_[i].upload(build_primitive(static_cast<Primitive>(i)));
     coarse_primitives_[i].upload(build_primitive(static_cast<Primitive>(i), true));
+    medium_primitives_[i].upload(build_primitive(static_cast<Primitive>(i), kMediumSegments));
   }
   glGenVertexArrays(1, &empty_vao_);
+  glGenBuffers(1, &instance_buffer_);
   grass_detail_ = make_detail_texture(make_grass_detail(kGrassDetailSize), kGrassDetailSize);
   noise_ = make_detail_texture(make_fractal_noise(kNoiseSize), kNoiseSize);
   shadow_map_.ensure(0);
@@ -56,6 +58,8 @@ Renderer::Renderer() {
   order_.reserve(1024);
   keys_.reserve(1024);
   chunk_order_.reserve(256);
+  batch_of_.reserve(1024);
+  instances_.reserve(1024);
   images_.reserve(16);
 }
 
@@ -65,6 +69,7 @@ Renderer::~Renderer() {
     if (t) glDeleteTextures(1, &t);
   if (sky_fbo_) glDeleteFramebuffers(1, &sky_fbo_);
   if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+  if (instance_buffer_) glDeleteBuffers(1, &instance_buffer_);
 }
 
 bool Renderer::build_programs() {
@@ -72,7 +77,8 @@ bool Renderer::build_programs() {
   std::string error;
   // The common variants now, so a broken shader shows at once.
   const bool ok =
-      mesh_program(TextureId::none, 0) && terrain_program(0) &&
+      mesh_program(TextureId::none, 0) && instanced_program(TextureId::none, 0) &&
+      terrain_program(0) &&
       sky_program_.build("sky", {kSkyVertex}, {kNoise, kLibrary, kSkyFragment}, error) &&
       sky_baked_program_.build("sky", {kSkyVertex}, {kNoise, kLibrary, kSkyFragment}, error, 0, 0,
                                true) &&
@@ -99,6 +105,23 @@ Program* Renderer::mesh_program(TextureId material, int shadow_variant) {
                      {shaders::kNoise, shaders::kLibrary, shaders::kMeshFragment}, error,
                      static_cast<int>(material), kTapsOfVariant[shadow_variant],
                      shadow_variant == kBakedSkyVariant)) {
+      last_error_ = error;
+      if (log_) log_->error(error);
+    }
+  }
+  return slot->id() ? slot.get() : nullptr;
+}
+
+Program* Renderer::instanced_program(TextureId material, int shadow_variant) {
+  auto& slot = instanced_programs_[static_cast<size_t>(
+      static_cast<int>(material) * kShadowVariants + shadow_variant)];
+  if (!slot) {
+    slot = std::make_unique<Program>();
+    std::string error;
+    if (!slot->build("instanced mesh", {shaders::kSceneVertex},
+                     {shaders::kNoise, shaders::kLibrary, shaders::kMeshFragment}, error,
+                     static_cast<int>(material), kTapsOfVariant[shadow_variant],
+                     shadow_variant == kBakedSkyVariant, true)) {
       last_error_ = error;
       if (log_) log_->error(error);
     }
