@@ -222,6 +222,7 @@ void Renderer::draw_frame(const Scene* scene, Display& display) {
     ++stats_.cameras;
   }
 
+  pipeline();  // the scene is shaded while the UI is laid out
   if (targets_.samples() > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.scene_fbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.frame_fbo());
@@ -303,6 +304,7 @@ void Renderer::draw_camera(const View& view) {
       break;
   }
   draw_opaque(view);
+  pipeline();
   // The sky fills what the opaque pass left at the far plane: no pixel is shaded twice.
   if (c.clear == CameraClear::sky) draw_sky(view);
   draw_transparent(view);

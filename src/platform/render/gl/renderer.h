@@ -115,6 +115,9 @@ class Renderer {
   // The opaque items of order_ that share mesh and material with others, as instance lists.
   void gather_batches(const View& view);
   void draw_batch(uint32_t key, int shadow_variant, const View& view);
+  // On a software renderer, hands what is drawn so far to the rasteriser threads, which then
+  // shade it while this thread prepares the next part of the frame.
+  void pipeline();
   // The level of detail of a terrain chunk whose nearest point is `distance` metres away.
   int terrain_lod(const TerrainChunk& chunk, const View& view, float distance) const;
   static bool hidden(const DrawItem& item, const View& view);  // by the camera's hidden layer

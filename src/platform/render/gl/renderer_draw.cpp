@@ -14,6 +14,7 @@ constexpr GLint kShadowUnit = 1;
 constexpr GLint kGrassDetailUnit = 4, kNoiseUnit = 5, kSkyCubeUnit = 6;
 constexpr float kCoarseBelowPixels = 24;
 constexpr float kTerrainCellPixels = 48;  // the largest a coarser terrain cell may look
+constexpr float kGroundRadius = 150;      // metres: objects this large are drawn as grounds
 constexpr int kSkyCubeSize = 256;  // texels a face: 0.35° each, ample for gradients and clouds
 
 bool same(const Atmosphere& a, const Atmosphere& b) {
@@ -153,8 +154,9 @@ void Renderer::gather_batches(const View& view) {
   for (uint32_t i : order_) {
     const DrawItem& item = scene_.items[i];
     uint32_t key = kNoBatch;
-    // Planes are two-sided and flattened objects are left out: both are drawn one by one.
-    if (item.primitive != Primitive::plane &&
+    // Planes are two-sided and flattened objects are left out: both are drawn one by one,
+    // like the grounds, which go before the terrain.
+    if (item.primitive != Primitive::plane && item.radius < kGroundRadius &&
         std::abs(glm::determinant(Mat3(item.model))) >= 1e-12f)
       key = ((static_cast<uint32_t>(item.texture) * 6 + static_cast<uint32_t>(item.primitive)) * 3 +
              static_cast<uint32_t>(mesh_detail(item, view))) *
@@ -251,8 +253,29 @@ void Renderer::draw_opaque(const View& view) {
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-
   const int variant = shadow_variant(view);
+
+  // Front to back, so the depth test rejects hidden pixels before they are shaded.
+  order_.clear();
+  keys_.resize(scene_.items.size());
+  for (uint32_t i = 0; i < scene_.items.size(); ++i) {
+    const DrawItem& item = scene_.items[i];
+    if (item.transparent || hidden(item, view) ||
+        !view.frustum.sphere_visible(item.centre, item.radius))
+      continue;
+    const Vec3 d = item.centre - view.position;
+    keys_[i] = glm::dot(d, d);
+    const float reach = view.object_distance + item.radius;
+    if (keys_[i] > reach * reach) continue;
+    order_.push_back(i);
+  }
+  std::sort(order_.begin(), order_.end(),
+            [this](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
+  // Grounds first: a floor laid over a terrain hides it, and its pixels are then rejected
+  // before they are shaded.
+  for (uint32_t i : order_)
+    if (scene_.items[i].radius >= kGroundRadius) draw_item(scene_.items[i], variant, view);
+
   Program* terrain = terrain_program(variant);
   if (!frame_terrains_.empty() && terrain) {
     use(*terrain, view);
@@ -278,31 +301,23 @@ void Renderer::draw_opaque(const View& view) {
         stats_.triangles += lod.index_count / 3;
       }
     }
+    pipeline();
   }
 
-  // Front to back, so the depth test rejects hidden pixels before they are shaded.
-  order_.clear();
-  keys_.resize(scene_.items.size());
-  for (uint32_t i = 0; i < scene_.items.size(); ++i) {
-    const DrawItem& item = scene_.items[i];
-    if (item.transparent || hidden(item, view) ||
-        !view.frustum.sphere_visible(item.centre, item.radius))
-      continue;
-    const Vec3 d = item.centre - view.position;
-    keys_[i] = glm::dot(d, d);
-    const float reach = view.object_distance + item.radius;
-    if (keys_[i] > reach * reach) continue;
-    order_.push_back(i);
-  }
-  std::sort(order_.begin(), order_.end(),
-            [this](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
   // A batch is drawn where its nearest object comes, so the order stays roughly front to back.
   gather_batches(view);
-  for (size_t k = 0; k < order_.size(); ++k)
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const DrawItem& item = scene_.items[order_[k]];
+    if (item.radius >= kGroundRadius) continue;
     if (batch_of_[k] != kNoBatch)
       draw_batch(batch_of_[k], variant, view);
     else
-      draw_item(scene_.items[order_[k]], variant, view);
+      draw_item(item, variant, view);
+  }
+}
+
+void Renderer::pipeline() {
+  if (software_) glFlush();
 }
 
 void Renderer::draw_transparent(const View& view) {

@@ -491,11 +491,18 @@ void main() {
 }
 )GLSL";
 
+// The view direction through each corner: across the screen it changes linearly, so it is
+// worked out for the three corners only.
 const char* const kSkyVertex = R"GLSL(
+uniform mat4 u_inv_view_proj;
 out vec2 v_ndc;
+out vec3 v_dir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   v_ndc = p;
+  vec4 a = u_inv_view_proj * vec4(p, -1.0, 1.0);
+  vec4 b = u_inv_view_proj * vec4(p, 1.0, 1.0);
+  v_dir = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )GLSL";
@@ -503,9 +510,9 @@ void main() {
 // MATERIAL 1 bakes one face (u_face, GL's order +x −x +y −y +z −z) of the sky cube map: the
 // sky without its sun disc, which stays sharp by being drawn per pixel.
 const char* const kSkyFragment = R"GLSL(
-uniform mat4 u_inv_view_proj;  // of the view's rotation only
 uniform int u_face;
 in vec2 v_ndc;
+in vec3 v_dir;  // of the view's rotation only (u_inv_view_proj)
 out vec4 o_color;
 
 vec3 clouded_sky(vec3 dir) {
@@ -534,9 +541,7 @@ void main() {
 #if MATERIAL == 1
   o_color = vec4(clouded_sky(normalize(face_direction(u_face, v_ndc))), 1.0);
 #else
-  vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(v_dir);
 #if SKY_BAKED
   vec3 c = sky_color(dir);
 #else
