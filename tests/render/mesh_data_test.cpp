@@ -200,6 +200,42 @@ TEST_F(TerrainMesh, ChunksOfAnyMixOfDetailMeetWithoutCracks) {
   }
 }
 
+// With levels of detail a large terrain's skirt is coarser than its edge: the fans between
+// them must close up too, and still face up.
+TEST_F(TerrainMesh, CoarserSkirtMeetsTheFullEdgeWithoutCracks) {
+  terrain.resolution = 257;
+  terrain.fill(
+      [](float x, float z) { return 0.5f + 0.4f * std::sin(x * 0.05f) * std::cos(z * 0.08f); });
+  const float skirt = 2000;
+  const TerrainMeshData full = build_terrain_mesh(terrain, corner, 1, 32, skirt, 40);
+  const TerrainMeshData t = build_terrain_mesh(terrain, corner, 1, 32, skirt, 40, kTerrainLods);
+  EXPECT_LT(t.chunks.back().index_count * 5, full.chunks.back().index_count * 3);
+  MeshData m;
+  m.vertices = t.mesh.vertices;
+  for (const TerrainChunk& c : t.chunks)
+    m.indices.insert(m.indices.end(), t.mesh.indices.begin() + c.first_index,
+                     t.mesh.indices.begin() + c.first_index + c.index_count);
+  expect_outward_winding(m, "terrain and coarse skirt");
+  auto outermost = [&](uint32_t v) {
+    const Vec3 p = m.vertices[v].position;
+    return p.x < corner.x - skirt * 0.99f || p.z < corner.z - skirt * 0.99f ||
+           p.x > corner.x + terrain.size.x + skirt * 0.99f ||
+           p.z > corner.z + terrain.size.z + skirt * 0.99f;
+  };
+  std::map<std::pair<uint32_t, uint32_t>, int> edges;
+  for (size_t i = 0; i < m.indices.size(); i += 3)
+    for (size_t e = 0; e < 3; ++e) ++edges[{m.indices[i + e], m.indices[i + (e + 1) % 3]}];
+  int open = 0, doubled = 0;
+  for (const auto& [edge, count] : edges) {
+    if (count > 1) ++doubled;
+    if (!edges.count({edge.second, edge.first}) &&
+        !(outermost(edge.first) && outermost(edge.second)))
+      ++open;
+  }
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(doubled, 0);
+}
+
 TEST_F(TerrainMesh, CoarserLevelsHaveFewerTrianglesAndKnowTheirError) {
   const TerrainMeshData hills = build_terrain_mesh(terrain, corner, 1, 16, 0, 0, kTerrainLods);
   for (const TerrainChunk& c : hills.chunks)

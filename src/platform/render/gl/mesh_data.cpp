@@ -258,14 +258,20 @@ TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stri
     for (int iz = 0; iz < cells; ++iz) ring.push_back(index(cells, iz));
     for (int ix = cells; ix > 0; --ix) ring.push_back(index(ix, cells));
     for (int iz = cells; iz > 0; --iz) ring.push_back(index(0, iz));
-    const auto n = static_cast<uint32_t>(ring.size());
+    // With levels of detail the twins keep only every `every`-th edge vertex, so the skirt has
+    // no more than 512 segments round: the first strip fans in from the full edge.
+    const uint32_t every = lods > 1 ? static_cast<uint32_t>(std::max(cells / 128, 1)) : 1;
+    const auto fine = static_cast<uint32_t>(ring.size());
+    std::vector<uint32_t> twins_of;
+    for (uint32_t i = 0; i < fine; i += every) twins_of.push_back(ring[i]);
+    const auto n = static_cast<uint32_t>(twins_of.size());
     const float steps[] = {0.02f, 0.06f, 0.15f, 0.3f, 0.55f, 1.0f};  // of `skirt`
     const uint32_t first_twin = static_cast<uint32_t>(m.vertices.size());
     for (float step : steps) {
       const float d = step * skirt;
       // Hills grow in over the first 400 m out and stand up to `horizon_hills` high.
       const float rise = horizon_hills * std::clamp(d / 400.0f, 0.0f, 1.0f);
-      for (uint32_t inner : ring) {
+      for (uint32_t inner : twins_of) {
         const Vec3 p = m.vertices[inner].position;
         Vec3 out_dir{0};
         if (p.x <= corner.x + 1e-3f) out_dir.x = -1;
@@ -281,12 +287,19 @@ TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stri
       }
     }
     auto twin = [&](size_t r, uint32_t i) { return first_twin + static_cast<uint32_t>(r) * n + i; };
-    for (size_t r = 0; r < std::size(steps); ++r)
+    // Along the walk, then out: (+x) × (−z) is +y on the first side, and so on round. In the
+    // first strip each pair of twins takes the edge segments between them, the first half
+    // fanning to one twin, the rest to the next (one segment: the quads of the other strips).
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t j = (i + 1) % n, half = every / 2, at = i * every;
+      for (uint32_t t = 0; t < every; ++t)
+        add_triangle(m, ring[at + t], ring[(at + t + 1) % fine], twin(0, t < half ? i : j));
+      add_triangle(m, ring[at + half], twin(0, j), twin(0, i));
+    }
+    for (size_t r = 1; r < std::size(steps); ++r)
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t j = (i + 1) % n;
-        const uint32_t a = r == 0 ? ring[i] : twin(r - 1, i), b = r == 0 ? ring[j] : twin(r - 1, j);
-        // Along the walk, then out: (+x) × (−z) is +y on the first side, and so on round.
-        add_quad(m, a, b, twin(r, j), twin(r, i));
+        add_quad(m, twin(r - 1, i), twin(r - 1, j), twin(r, j), twin(r, i));
       }
     // Twins take the mean of their faces' normals; the edge itself keeps the terrain's.
     for (uint32_t k = apron.first_index; k < m.indices.size(); k += 3) {

@@ -33,9 +33,11 @@ struct MeshData {
 inline constexpr int kSegments = 32;
 inline constexpr int kCoarseSegments = 12;
 MeshData build_primitive(Primitive primitive, bool coarse = false);
-// With `segments` around instead; the levels made for software GL draw shapes of a hundred
-// pixels or so with kMediumSegments, whose corners stay within a pixel of the round outline.
+// With `segments` around instead; the levels made for software GL draw shapes of up to about
+// 56 pixels with kMediumSegments, whose corners stay within half a pixel of the round outline.
 inline constexpr int kMediumSegments = 16;
+// And shapes of a dozen pixels or less with kTinySegments.
+inline constexpr int kTinySegments = 8;
 MeshData build_primitive(Primitive primitive, int segments);
 
 // A chunk drawn with fewer triangles: every 2^k-th vertex inside, while its border keeps every

@@ -41,6 +41,8 @@ struct QualitySettings {
   float terrain_lod_pixels = 0;
   // Round shapes up to this many pixels across take the medium mesh (mesh_data.h); 0: none.
   float medium_mesh_pixels = 0;
+  // Round shapes under this many pixels across take the tiny mesh (mesh_data.h); 0: none.
+  float tiny_mesh_pixels = 0;
 };
 
 // The preset of `level`, clamped to 0 … 5, for a GPU or for a software renderer.

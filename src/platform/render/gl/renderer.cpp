@@ -43,11 +43,12 @@ Renderer::Renderer() {
   max_samples_ = samples;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = renderer && is_software_renderer(renderer);
-  for (size_t i = 0; i < primitives_.size(); ++i) {
-    primitives_[i].upload(build_primitive(static_cast<Primitive>(i)));
-    coarse_primitives_[i].upload(build_primitive(static_cast<Primitive>(i), true));
-    medium_primitives_[i].upload(build_primitive(static_cast<Primitive>(i), kMediumSegments));
-  }
+  constexpr int kSegmentsOfDetail[kMeshDetails] = {kSegments, kMediumSegments, kCoarseSegments,
+                                                   kTinySegments};
+  for (int detail = 0; detail < kMeshDetails; ++detail)
+    for (size_t i = 0; i < 6; ++i)
+      primitives_[static_cast<size_t>(detail)][i].upload(
+          build_primitive(static_cast<Primitive>(i), kSegmentsOfDetail[detail]));
   glGenVertexArrays(1, &empty_vao_);
   glGenBuffers(1, &instance_buffer_);
   grass_detail_ = make_detail_texture(make_grass_detail(kGrassDetailSize), kGrassDetailSize);

@@ -109,7 +109,7 @@ class Renderer {
   void draw_transparent(const View& view);
   void draw_halos(const View& view);
   void draw_item(const DrawItem& item, int shadow_variant, const View& view);
-  // Which mesh of a primitive an item takes in a view: 0 fine, 1 medium, 2 coarse.
+  // Which mesh of a primitive an item takes in a view: 0 fine, 1 medium, 2 coarse, 3 tiny.
   int mesh_detail(const DrawItem& item, const View& view) const;
   GpuMesh& primitive_mesh(Primitive primitive, int detail);
   // The opaque items of order_ that share mesh and material with others, as instance lists.
@@ -168,9 +168,11 @@ class Renderer {
   Atmosphere baked_atmosphere_;
   GLuint empty_vao_ = 0;
   GLuint grass_detail_ = 0, noise_ = 0;  // detail_textures.h
-  std::array<GpuMesh, 6> primitives_;
-  std::array<GpuMesh, 6> coarse_primitives_;  // for shapes a few pixels across, and shadows
-  std::array<GpuMesh, 6> medium_primitives_;  // QualitySettings::medium_mesh_pixels
+  // Each primitive in four levels of detail: fine, medium (QualitySettings::medium_mesh_pixels),
+  // coarse (for shapes a few pixels across, and shadows) and tiny (tiny_mesh_pixels).
+  static constexpr int kMeshDetails = 4;
+  static constexpr int kCoarse = 2;
+  std::array<std::array<GpuMesh, 6>, kMeshDetails> primitives_;
   RenderTargets targets_;
   ShadowMap shadow_map_;
   bool shadows_on_ = false;
@@ -184,12 +186,12 @@ class Renderer {
   std::vector<std::pair<float, uint32_t>> chunk_order_;  // terrain chunks by squared distance
 
   // Opaque objects of one mesh, material and handedness are drawn as one instanced call
-  // (draw_opaque). A batch key is ((material × 6 + primitive) × 3 + detail) × 2 + mirrored.
+  // (draw_opaque). A batch key is ((material × 6 + primitive) × 4 + detail) × 2 + mirrored.
   struct Batch {
     uint32_t first = 0, count = 0, filled = 0;
     bool drawn = false;
   };
-  static constexpr uint32_t kBatchKeys = kTextureCount * 6 * 3 * 2;
+  static constexpr uint32_t kBatchKeys = kTextureCount * 6 * kMeshDetails * 2;
   static constexpr uint32_t kNoBatch = kBatchKeys;
   std::array<Batch, kBatchKeys> batches_{};
   std::vector<uint32_t> batch_of_;  // batch key by place in order_, or kNoBatch

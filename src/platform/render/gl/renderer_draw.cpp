@@ -139,13 +139,13 @@ int Renderer::mesh_detail(const DrawItem& item, const View& view) const {
   // pixel of the fine outline.
   const float across = 2 * item.radius * view.pixels_per_unit /
                        std::max(glm::length(item.centre - view.position), 1e-3f);
-  if (across < kCoarseBelowPixels) return 2;
+  if (across < quality_.tiny_mesh_pixels) return 3;
+  if (across < kCoarseBelowPixels) return kCoarse;
   return across < quality_.medium_mesh_pixels ? 1 : 0;
 }
 
 GpuMesh& Renderer::primitive_mesh(Primitive primitive, int detail) {
-  const auto i = static_cast<size_t>(primitive);
-  return detail == 2 ? coarse_primitives_[i] : detail == 1 ? medium_primitives_[i] : primitives_[i];
+  return primitives_[static_cast<size_t>(detail)][static_cast<size_t>(primitive)];
 }
 
 void Renderer::gather_batches(const View& view) {
@@ -158,7 +158,8 @@ void Renderer::gather_batches(const View& view) {
     // like the grounds, which go before the terrain.
     if (item.primitive != Primitive::plane && item.radius < kGroundRadius &&
         std::abs(glm::determinant(Mat3(item.model))) >= 1e-12f)
-      key = ((static_cast<uint32_t>(item.texture) * 6 + static_cast<uint32_t>(item.primitive)) * 3 +
+      key = ((static_cast<uint32_t>(item.texture) * 6 + static_cast<uint32_t>(item.primitive)) *
+                 kMeshDetails +
              static_cast<uint32_t>(mesh_detail(item, view))) *
                 2 +
             (item.mirrored ? 1 : 0);
@@ -192,9 +193,9 @@ void Renderer::draw_batch(uint32_t key, int shadow_variant, const View& view) {
   Batch& b = batches_[key];
   if (b.drawn) return;
   b.drawn = true;
-  const auto material = static_cast<TextureId>(key / (6 * 3 * 2));
-  const auto primitive = static_cast<Primitive>(key / (3 * 2) % 6);
-  const int detail = static_cast<int>(key / 2 % 3);
+  const auto material = static_cast<TextureId>(key / (6 * kMeshDetails * 2));
+  const auto primitive = static_cast<Primitive>(key / (kMeshDetails * 2) % 6);
+  const int detail = static_cast<int>(key / 2 % kMeshDetails);
   Program* program = instanced_program(material, shadow_variant);
   if (!program) program = instanced_program(TextureId::none, 0);
   if (!program) return;
@@ -438,7 +439,7 @@ void Renderer::render_shadow_map(const View& focus) {
     if (item.transparent || !light_frustum.sphere_visible(item.centre, item.radius)) continue;
     uniform(shadow_program_.u().model, item.model);
     // A shadow texel is centimetres wide: the coarse shapes cast the same shadows.
-    const GpuMesh& mesh = coarse_primitives_[static_cast<size_t>(item.primitive)];
+    const GpuMesh& mesh = primitive_mesh(item.primitive, kCoarse);
     mesh.bind();
     mesh.draw();
     ++stats_.draw_calls;
