@@ -129,8 +129,8 @@ TEST_F(MeadowBackend, EveryMaterialDrawsAtEveryShadowFilter) {
   }
 }
 
-// Objects sharing mesh and material go in one instanced draw: each must still show at its
-// own place in its own colour, mirrored ones and round ones too.
+// Below level 3 objects sharing mesh and material go in one instanced draw: each must still
+// show at its own place in its own colour, mirrored ones and round ones too.
 TEST_F(MeadowBackend, RepeatedObjectsEachDrawInOneCallWithTheirOwnColour) {
   GameObject& eye = object("CameraGround");
   const Camera& cam = camera("CameraGround");
@@ -164,7 +164,7 @@ TEST_F(MeadowBackend, RepeatedObjectsEachDrawInOneCallWithTheirOwnColour) {
     draw();
     const Frame f = draw();
     keep(f, "repeated_" + std::to_string(level));
-    // Four meshes, some mirrored; from level 3 the shadow map draws each caster once more.
+    // Four meshes, some mirrored, at the software levels; from level 3 one call each.
     if (level < 3) {
       EXPECT_LE(backend->stats().draw_calls - without, 8);
     }

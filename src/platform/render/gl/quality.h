@@ -43,6 +43,8 @@ struct QualitySettings {
   float medium_mesh_pixels = 0;
   // Round shapes under this many pixels across take the tiny mesh (mesh_data.h); 0: none.
   float tiny_mesh_pixels = 0;
+  // Opaque objects sharing mesh and material are drawn in one instanced call each.
+  bool instancing = false;
 };
 
 // The preset of `level`, clamped to 0 … 5, for a GPU or for a software renderer.

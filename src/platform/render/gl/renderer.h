@@ -189,7 +189,7 @@ class Renderer {
   // (draw_opaque). A batch key is ((material × 6 + primitive) × 4 + detail) × 2 + mirrored.
   struct Batch {
     uint32_t first = 0, count = 0, filled = 0;
-    bool drawn = false;
+    uint32_t passed = 0;  // members met in the draw order
   };
   static constexpr uint32_t kBatchKeys = kTextureCount * 6 * kMeshDetails * 2;
   static constexpr uint32_t kNoBatch = kBatchKeys;

@@ -151,6 +151,10 @@ GpuMesh& Renderer::primitive_mesh(Primitive primitive, int detail) {
 void Renderer::gather_batches(const View& view) {
   batches_.fill({});
   batch_of_.clear();
+  if (!quality_.instancing) {
+    batch_of_.resize(order_.size(), kNoBatch);
+    return;
+  }
   for (uint32_t i : order_) {
     const DrawItem& item = scene_.items[i];
     uint32_t key = kNoBatch;
@@ -191,8 +195,7 @@ void Renderer::gather_batches(const View& view) {
 
 void Renderer::draw_batch(uint32_t key, int shadow_variant, const View& view) {
   Batch& b = batches_[key];
-  if (b.drawn) return;
-  b.drawn = true;
+  if (++b.passed < b.count) return;
   const auto material = static_cast<TextureId>(key / (6 * kMeshDetails * 2));
   const auto primitive = static_cast<Primitive>(key / (kMeshDetails * 2) % 6);
   const int detail = static_cast<int>(key / 2 % kMeshDetails);
@@ -305,7 +308,8 @@ void Renderer::draw_opaque(const View& view) {
     pipeline();
   }
 
-  // A batch is drawn where its nearest object comes, so the order stays roughly front to back.
+  // A batch is drawn where its furthest object comes: whatever its objects lie on (a wall, a
+  // floor) is drawn before them, so they win where the two meet at the same depth.
   gather_batches(view);
   for (size_t k = 0; k < order_.size(); ++k) {
     const DrawItem& item = scene_.items[order_[k]];
