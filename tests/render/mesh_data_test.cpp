@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/physics/terrain.h"
@@ -157,9 +158,25 @@ TEST_F(TerrainMesh, SkirtContinuesTheEdgesOutwardsAndFacesUp) {
   }
 }
 
-// Chunks side by side at any mix of levels of detail must close up: every edge inside the
-// terrain is shared by exactly two triangles, one each way round, so neither a crack nor a
-// T-junction (an edge with no twin) nor an overlap (an edge twice the same way) can open.
+// A surface closes up when every edge is shared by exactly two triangles, one each way round:
+// then neither a crack nor a T-junction (an edge with no twin) nor an overlap (an edge twice the
+// same way) is open. Only edges between two vertices on its rim may stand alone.
+template <class OnRim>
+void expect_closed(const MeshData& m, OnRim on_rim, const std::string& what) {
+  std::map<std::pair<uint32_t, uint32_t>, int> edges;
+  for (size_t i = 0; i < m.indices.size(); i += 3)
+    for (size_t e = 0; e < 3; ++e) ++edges[{m.indices[i + e], m.indices[i + (e + 1) % 3]}];
+  int open = 0, doubled = 0;
+  for (const auto& [edge, count] : edges) {
+    if (count > 1) ++doubled;
+    if (!edges.count({edge.second, edge.first}) && !(on_rim(edge.first) && on_rim(edge.second)))
+      ++open;
+  }
+  EXPECT_EQ(open, 0) << what;
+  EXPECT_EQ(doubled, 0) << what;
+}
+
+// Chunks side by side at any mix of levels of detail must close up.
 TEST_F(TerrainMesh, ChunksOfAnyMixOfDetailMeetWithoutCracks) {
   const TerrainMeshData t = build_terrain_mesh(terrain, corner, 1, 16, 0, 0, kTerrainLods);
   ASSERT_EQ(t.chunks.size(), 16u);
@@ -186,17 +203,7 @@ TEST_F(TerrainMesh, ChunksOfAnyMixOfDetailMeetWithoutCracks) {
                        t.mesh.indices.begin() + lod.first_index + lod.index_count);
     }
     expect_outward_winding(m, "terrain of mixed detail");
-    std::map<std::pair<uint32_t, uint32_t>, int> edges;
-    for (size_t i = 0; i < m.indices.size(); i += 3)
-      for (size_t e = 0; e < 3; ++e) ++edges[{m.indices[i + e], m.indices[i + (e + 1) % 3]}];
-    int open = 0, doubled = 0;
-    for (const auto& [edge, count] : edges) {
-      if (count > 1) ++doubled;
-      const bool twin = edges.count({edge.second, edge.first}) > 0;
-      if (!twin && !(on_border(edge.first) && on_border(edge.second))) ++open;
-    }
-    EXPECT_EQ(open, 0) << "mix " << mix;
-    EXPECT_EQ(doubled, 0) << "mix " << mix;
+    expect_closed(m, on_border, "mix " + std::to_string(mix));
   }
 }
 
@@ -222,18 +229,7 @@ TEST_F(TerrainMesh, CoarserSkirtMeetsTheFullEdgeWithoutCracks) {
            p.x > corner.x + terrain.size.x + skirt * 0.99f ||
            p.z > corner.z + terrain.size.z + skirt * 0.99f;
   };
-  std::map<std::pair<uint32_t, uint32_t>, int> edges;
-  for (size_t i = 0; i < m.indices.size(); i += 3)
-    for (size_t e = 0; e < 3; ++e) ++edges[{m.indices[i + e], m.indices[i + (e + 1) % 3]}];
-  int open = 0, doubled = 0;
-  for (const auto& [edge, count] : edges) {
-    if (count > 1) ++doubled;
-    if (!edges.count({edge.second, edge.first}) &&
-        !(outermost(edge.first) && outermost(edge.second)))
-      ++open;
-  }
-  EXPECT_EQ(open, 0);
-  EXPECT_EQ(doubled, 0);
+  expect_closed(m, outermost, "coarse skirt");
 }
 
 TEST_F(TerrainMesh, CoarserLevelsHaveFewerTrianglesAndKnowTheirError) {

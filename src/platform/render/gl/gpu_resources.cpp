@@ -38,14 +38,18 @@ void GpuMesh::upload(const MeshData& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
+  point_vertex_attributes();
+  glBindVertexArray(0);
+  index_count_ = static_cast<uint32_t>(mesh.indices.size());
+}
+
+void GpuMesh::point_vertex_attributes() const {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-  glBindVertexArray(0);
-  index_count_ = static_cast<uint32_t>(mesh.indices.size());
 }
 
 void GpuMesh::release() {
@@ -69,12 +73,7 @@ void GpuMesh::bind_instances(GLuint buffer, uint32_t first) {
     glBindVertexArray(instanced_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    point_vertex_attributes();
     for (GLuint a = 2; a <= 7; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);

@@ -38,6 +38,9 @@ class GpuMesh {
   uint32_t index_count() const { return index_count_; }
 
  private:
+  // The bound vertex array reads positions and normals from the bound vertex buffer.
+  void point_vertex_attributes() const;
+
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint instanced_vao_ = 0;
   uint32_t index_count_ = 0;

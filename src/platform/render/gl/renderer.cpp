@@ -97,32 +97,26 @@ constexpr int kTapsOfVariant[] = {0, 1, 4, 9, 0};
 }  // namespace
 
 Program* Renderer::mesh_program(TextureId material, int shadow_variant) {
-  auto& slot = mesh_programs_[static_cast<size_t>(static_cast<int>(material) * kShadowVariants +
-                                                  shadow_variant)];
-  if (!slot) {
-    slot = std::make_unique<Program>();
-    std::string error;
-    if (!slot->build("mesh", {shaders::kSceneVertex},
-                     {shaders::kNoise, shaders::kLibrary, shaders::kMeshFragment}, error,
-                     static_cast<int>(material), kTapsOfVariant[shadow_variant],
-                     shadow_variant == kBakedSkyVariant)) {
-      last_error_ = error;
-      if (log_) log_->error(error);
-    }
-  }
-  return slot->id() ? slot.get() : nullptr;
+  return built_mesh_program(mesh_programs_[static_cast<size_t>(
+                                static_cast<int>(material) * kShadowVariants + shadow_variant)],
+                            material, shadow_variant, false);
 }
 
 Program* Renderer::instanced_program(TextureId material, int shadow_variant) {
-  auto& slot = instanced_programs_[static_cast<size_t>(
-      static_cast<int>(material) * kShadowVariants + shadow_variant)];
+  return built_mesh_program(instanced_programs_[static_cast<size_t>(
+                                static_cast<int>(material) * kShadowVariants + shadow_variant)],
+                            material, shadow_variant, true);
+}
+
+Program* Renderer::built_mesh_program(std::unique_ptr<Program>& slot, TextureId material,
+                                      int shadow_variant, bool instanced) {
   if (!slot) {
     slot = std::make_unique<Program>();
     std::string error;
-    if (!slot->build("instanced mesh", {shaders::kSceneVertex},
+    if (!slot->build(instanced ? "instanced mesh" : "mesh", {shaders::kSceneVertex},
                      {shaders::kNoise, shaders::kLibrary, shaders::kMeshFragment}, error,
                      static_cast<int>(material), kTapsOfVariant[shadow_variant],
-                     shadow_variant == kBakedSkyVariant, true)) {
+                     shadow_variant == kBakedSkyVariant, instanced)) {
       last_error_ = error;
       if (log_) log_->error(error);
     }

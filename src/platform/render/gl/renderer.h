@@ -109,6 +109,9 @@ class Renderer {
   void draw_transparent(const View& view);
   void draw_halos(const View& view);
   void draw_item(const DrawItem& item, int shadow_variant, const View& view);
+  // order_: the opaque or the transparent items this view shows, with their squared distances
+  // in keys_, unsorted.
+  void gather_order(const View& view, bool transparent);
   // Which mesh of a primitive an item takes in a view: 0 fine, 1 medium, 2 coarse, 3 tiny.
   int mesh_detail(const DrawItem& item, const View& view) const;
   GpuMesh& primitive_mesh(Primitive primitive, int detail);
@@ -151,6 +154,8 @@ class Renderer {
   Program* mesh_program(TextureId material, int shadow_variant);
   Program* terrain_program(int shadow_variant);
   Program* instanced_program(TextureId material, int shadow_variant);
+  Program* built_mesh_program(std::unique_ptr<Program>& slot, TextureId material,
+                              int shadow_variant, bool instanced);
   int shadow_variant(const View& view) const;
   // Makes `program` current, with this view's uniforms set once per view.
   void use(Program& program, const View& view);

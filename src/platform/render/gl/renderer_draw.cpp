@@ -260,19 +260,7 @@ void Renderer::draw_opaque(const View& view) {
   const int variant = shadow_variant(view);
 
   // Front to back, so the depth test rejects hidden pixels before they are shaded.
-  order_.clear();
-  keys_.resize(scene_.items.size());
-  for (uint32_t i = 0; i < scene_.items.size(); ++i) {
-    const DrawItem& item = scene_.items[i];
-    if (item.transparent || hidden(item, view) ||
-        !view.frustum.sphere_visible(item.centre, item.radius))
-      continue;
-    const Vec3 d = item.centre - view.position;
-    keys_[i] = glm::dot(d, d);
-    const float reach = view.object_distance + item.radius;
-    if (keys_[i] > reach * reach) continue;
-    order_.push_back(i);
-  }
+  gather_order(view, false);
   std::sort(order_.begin(), order_.end(),
             [this](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
   // Grounds first: a floor laid over a terrain hides it, and its pixels are then rejected
@@ -325,11 +313,12 @@ void Renderer::pipeline() {
   if (software_) glFlush();
 }
 
-void Renderer::draw_transparent(const View& view) {
+void Renderer::gather_order(const View& view, bool transparent) {
   order_.clear();
+  keys_.resize(scene_.items.size());
   for (uint32_t i = 0; i < scene_.items.size(); ++i) {
     const DrawItem& item = scene_.items[i];
-    if (!item.transparent || hidden(item, view) ||
+    if (item.transparent != transparent || hidden(item, view) ||
         !view.frustum.sphere_visible(item.centre, item.radius))
       continue;
     const Vec3 d = item.centre - view.position;
@@ -338,6 +327,10 @@ void Renderer::draw_transparent(const View& view) {
     if (keys_[i] > reach * reach) continue;
     order_.push_back(i);
   }
+}
+
+void Renderer::draw_transparent(const View& view) {
+  gather_order(view, true);
   if (order_.empty()) return;
   std::sort(order_.begin(), order_.end(),
             [this](uint32_t a, uint32_t b) { return keys_[a] > keys_[b]; });
