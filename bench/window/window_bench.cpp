@@ -13,6 +13,8 @@
 // Drawing a frame must make none of ours. A table of everything closes the run, with the
 // machine's load before and after.
 //
+// UPTILT_BENCH_SHOTS=DIR keeps a PNG of each measured scenery and level in DIR.
+//
 // Each scene is flown as a racer starting it sees it: the quad on its start pad, default
 // settings, a race started (the countdown over, the first gate shown), the FPV camera, and the
 // HUD and the touch sticks drawn.
@@ -210,6 +212,14 @@ void run_frames(benchmark::State& state, bool split) {
   loop.set_observer(nullptr);
   if (const std::string why = g->check(scene); !why.empty())
     return state.SkipWithError(why.c_str());
+  // With UPTILT_BENCH_SHOTS set to a folder, the picture each scenery and level was measured
+  // on is kept there, to see what the figures bought.
+  if (const char* dir = std::getenv("UPTILT_BENCH_SHOTS"); dir && *dir && !split) {
+    std::string error;
+    const std::string path = std::string(dir) + "/scene" + std::to_string(scene) + "_q" +
+                             std::to_string(quality) + ".png";
+    if (g->game->render().request_screenshot(path, error)) loop.run_frame(kDt);
+  }
 
   const double n = static_cast<double>(meter.frames());
   Row& row = table()[{scene, quality}];

@@ -129,6 +129,55 @@ TEST_F(MeadowBackend, EveryMaterialDrawsAtEveryShadowFilter) {
   }
 }
 
+// Below level 3 objects sharing mesh and material go in one instanced draw: each must still
+// show at its own place in its own colour, mirrored ones and round ones too.
+TEST_F(MeadowBackend, RepeatedObjectsEachDrawInOneCallWithTheirOwnColour) {
+  GameObject& eye = object("CameraGround");
+  const Camera& cam = camera("CameraGround");
+  eye.set_euler({0, 0, 0});
+  struct Placed {
+    GameObject* object;
+    bool red;
+  };
+  std::vector<Placed> placed;
+  constexpr int kColumns = 9, kRows = 4;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      GameObject& o = engine.scene()->create("Repeated");
+      o.set_position(eye.position() +
+                     Vec3{(column - kColumns / 2) * 1.3f, (row + 0.3f) * 1.3f, 12});
+      // Every third one mirrored; the top row round.
+      o.set_local_scale(Vec3{column % 3 == 0 ? -0.8f : 0.8f, 0.8f, 0.8f});
+      auto& mr = static_cast<MeshRenderer&>(
+          engine.scene()->add_component(o, std::make_unique<MeshRenderer>()));
+      mr.primitive = row == kRows - 1 ? Primitive::sphere : Primitive::box;
+      const bool red = (row + column) % 2 == 0;
+      mr.color = red ? Vec4{0.9f, 0.1f, 0.1f, 1} : Vec4{0.1f, 0.1f, 0.9f, 1};
+      placed.push_back({&o, red});
+    }
+  for (int level : {0, 5}) {
+    engine.display().quality = level;
+    for (const Placed& p : placed) p.object->set_active(false);
+    draw();
+    const int without = backend->stats().draw_calls;
+    for (const Placed& p : placed) p.object->set_active(true);
+    draw();
+    const Frame f = draw();
+    keep(f, "repeated_" + std::to_string(level));
+    // Four meshes, some mirrored, at the software levels; from level 3 one call each.
+    if (level < 3) {
+      EXPECT_LE(backend->stats().draw_calls - without, 8);
+    }
+    for (const Placed& p : placed) {
+      const glm::vec2 at = project(eye, cam, p.object->position(), f.width, f.height);
+      const glm::ivec3 c = f.at(static_cast<int>(at.x), static_cast<int>(at.y));
+      const bool red = c.x > c.z + 40, blue = c.z > c.x + 40;
+      EXPECT_TRUE(p.red ? red : blue) << "object at " << at.x << ", " << at.y << " level " << level
+                                      << ": " << c.x << " " << c.y << " " << c.z;
+    }
+  }
+}
+
 TEST_F(MeadowBackend, MotionBlurSmearsATurningCameraOnlyWhenOn) {
   GameObject& eye = object("CameraGround");
   Camera& cam = camera("CameraGround");

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/physics/terrain.h"
 #include "platform/render/gl/frustum.h"
@@ -152,6 +156,102 @@ TEST_F(TerrainMesh, SkirtContinuesTheEdgesOutwardsAndFacesUp) {
     expect_outward_winding(apron, "skirt");
     for (uint32_t i : apron.indices) EXPECT_GT(t.mesh.vertices[i].normal.y, 0.5f);
   }
+}
+
+// A surface closes up when every edge is shared by exactly two triangles, one each way round:
+// then neither a crack nor a T-junction (an edge with no twin) nor an overlap (an edge twice the
+// same way) is open. Only edges between two vertices on its rim may stand alone.
+template <class OnRim>
+void expect_closed(const MeshData& m, OnRim on_rim, const std::string& what) {
+  std::map<std::pair<uint32_t, uint32_t>, int> edges;
+  for (size_t i = 0; i < m.indices.size(); i += 3)
+    for (size_t e = 0; e < 3; ++e) ++edges[{m.indices[i + e], m.indices[i + (e + 1) % 3]}];
+  int open = 0, doubled = 0;
+  for (const auto& [edge, count] : edges) {
+    if (count > 1) ++doubled;
+    if (!edges.count({edge.second, edge.first}) && !(on_rim(edge.first) && on_rim(edge.second)))
+      ++open;
+  }
+  EXPECT_EQ(open, 0) << what;
+  EXPECT_EQ(doubled, 0) << what;
+}
+
+// Chunks side by side at any mix of levels of detail must close up.
+TEST_F(TerrainMesh, ChunksOfAnyMixOfDetailMeetWithoutCracks) {
+  const TerrainMeshData t = build_terrain_mesh(terrain, corner, 1, 16, 0, 0, kTerrainLods);
+  ASSERT_EQ(t.chunks.size(), 16u);
+  for (const TerrainChunk& c : t.chunks) ASSERT_EQ(c.lod_count, kTerrainLods);
+  const int side = 65;  // mesh vertices a row
+  auto on_border = [&](uint32_t v) {
+    const int x = static_cast<int>(v) % side, z = static_cast<int>(v) / side;
+    return x == 0 || z == 0 || x == side - 1 || z == side - 1;
+  };
+  // Levels by chunk (4 × 4, rows of rising z): uniform, checkered, stepped, scattered.
+  const std::vector<std::array<int, 16>> mixes = {
+      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+      {0, 3, 0, 3, 3, 0, 3, 0, 0, 3, 0, 3, 3, 0, 3, 0},
+      {0, 1, 2, 3, 1, 2, 3, 3, 2, 3, 3, 3, 3, 3, 3, 3},
+      {2, 0, 3, 1, 1, 3, 0, 2, 3, 2, 1, 0, 0, 1, 2, 3},
+  };
+  for (size_t mix = 0; mix < mixes.size(); ++mix) {
+    MeshData m;
+    m.vertices = t.mesh.vertices;
+    for (size_t c = 0; c < t.chunks.size(); ++c) {
+      const TerrainLod& lod = t.chunks[c].lod[static_cast<size_t>(mixes[mix][c])];
+      m.indices.insert(m.indices.end(), t.mesh.indices.begin() + lod.first_index,
+                       t.mesh.indices.begin() + lod.first_index + lod.index_count);
+    }
+    expect_outward_winding(m, "terrain of mixed detail");
+    expect_closed(m, on_border, "mix " + std::to_string(mix));
+  }
+}
+
+// With levels of detail a large terrain's skirt is coarser than its edge: the fans between
+// them must close up too, and still face up.
+TEST_F(TerrainMesh, CoarserSkirtMeetsTheFullEdgeWithoutCracks) {
+  terrain.resolution = 257;
+  terrain.fill(
+      [](float x, float z) { return 0.5f + 0.4f * std::sin(x * 0.05f) * std::cos(z * 0.08f); });
+  const float skirt = 2000;
+  const TerrainMeshData full = build_terrain_mesh(terrain, corner, 1, 32, skirt, 40);
+  const TerrainMeshData t = build_terrain_mesh(terrain, corner, 1, 32, skirt, 40, kTerrainLods);
+  EXPECT_LT(t.chunks.back().index_count * 5, full.chunks.back().index_count * 3);
+  MeshData m;
+  m.vertices = t.mesh.vertices;
+  for (const TerrainChunk& c : t.chunks)
+    m.indices.insert(m.indices.end(), t.mesh.indices.begin() + c.first_index,
+                     t.mesh.indices.begin() + c.first_index + c.index_count);
+  expect_outward_winding(m, "terrain and coarse skirt");
+  auto outermost = [&](uint32_t v) {
+    const Vec3 p = m.vertices[v].position;
+    return p.x < corner.x - skirt * 0.99f || p.z < corner.z - skirt * 0.99f ||
+           p.x > corner.x + terrain.size.x + skirt * 0.99f ||
+           p.z > corner.z + terrain.size.z + skirt * 0.99f;
+  };
+  expect_closed(m, outermost, "coarse skirt");
+}
+
+TEST_F(TerrainMesh, CoarserLevelsHaveFewerTrianglesAndKnowTheirError) {
+  const TerrainMeshData hills = build_terrain_mesh(terrain, corner, 1, 16, 0, 0, kTerrainLods);
+  for (const TerrainChunk& c : hills.chunks)
+    for (int k = 1; k < c.lod_count; ++k) {
+      const TerrainLod &finer = c.lod[static_cast<size_t>(k - 1)],
+                       &coarser = c.lod[static_cast<size_t>(k)];
+      EXPECT_LT(coarser.index_count, finer.index_count) << "level " << k;
+      EXPECT_GT(coarser.error, 0) << "level " << k;
+      EXPECT_GE(coarser.error, finer.error) << "level " << k;
+      EXPECT_NEAR(coarser.cell, 2 * finer.cell, 1e-3) << "level " << k;
+    }
+  // A slope is a plane: every level of it is exact.
+  terrain.fill([](float x, float z) { return x / 400 + z / 300; });
+  const TerrainMeshData ramp = build_terrain_mesh(terrain, corner, 1, 16, 0, 0, kTerrainLods);
+  for (const TerrainChunk& c : ramp.chunks)
+    for (int k = 0; k < c.lod_count; ++k)
+      EXPECT_NEAR(c.lod[static_cast<size_t>(k)].error, 0, 1e-4) << "level " << k;
+  // Without levels asked for, the chunks have the full mesh only.
+  for (const TerrainChunk& c : build_terrain_mesh(terrain, corner, 1, 16, 0).chunks)
+    EXPECT_EQ(c.lod_count, 1);
 }
 
 TEST(Frustum, KeepsWhatTheViewCanSee) {

@@ -9,6 +9,7 @@ GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)),
       vbo_(std::exchange(other.vbo_, 0)),
       ibo_(std::exchange(other.ibo_, 0)),
+      instanced_vao_(std::exchange(other.instanced_vao_, 0)),
       index_count_(std::exchange(other.index_count_, 0)) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
@@ -17,6 +18,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     vao_ = std::exchange(other.vao_, 0);
     vbo_ = std::exchange(other.vbo_, 0);
     ibo_ = std::exchange(other.ibo_, 0);
+    instanced_vao_ = std::exchange(other.instanced_vao_, 0);
     index_count_ = std::exchange(other.index_count_, 0);
   }
   return *this;
@@ -36,21 +38,26 @@ void GpuMesh::upload(const MeshData& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
+  point_vertex_attributes();
+  glBindVertexArray(0);
+  index_count_ = static_cast<uint32_t>(mesh.indices.size());
+}
+
+void GpuMesh::point_vertex_attributes() const {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-  glBindVertexArray(0);
-  index_count_ = static_cast<uint32_t>(mesh.indices.size());
 }
 
 void GpuMesh::release() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (instanced_vao_) glDeleteVertexArrays(1, &instanced_vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
-  vao_ = vbo_ = ibo_ = 0;
+  vao_ = vbo_ = ibo_ = instanced_vao_ = 0;
   index_count_ = 0;
 }
 
@@ -58,6 +65,37 @@ void GpuMesh::draw(uint32_t first, uint32_t count) const {
   if (count == 0) count = index_count_ - first;
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+}
+
+void GpuMesh::bind_instances(GLuint buffer, uint32_t first) {
+  if (!instanced_vao_) {
+    glGenVertexArrays(1, &instanced_vao_);
+    glBindVertexArray(instanced_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    point_vertex_attributes();
+    for (GLuint a = 2; a <= 7; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glBindVertexArray(instanced_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  // The GL 3.3 core has no base instance: the attributes point at the first record instead.
+  const size_t at = static_cast<size_t>(first) * sizeof(Instance);
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(
+        2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        reinterpret_cast<const void*>(at + offsetof(Instance, model) + column * sizeof(Vec4)));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<const void*>(at + offsetof(Instance, color)));
+  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<const void*>(at + offsetof(Instance, scale)));
+}
+
+void GpuMesh::draw_instances(uint32_t count) const {
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(index_count_), GL_UNSIGNED_INT,
+                          nullptr, static_cast<GLsizei>(count));
 }
 
 namespace {

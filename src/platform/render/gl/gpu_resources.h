@@ -7,6 +7,14 @@
 
 namespace uptilt::gl {
 
+// One object of an instanced draw, as the INSTANCED mesh programs read it (locations 2 … 7).
+struct Instance {
+  Mat4 model{1};
+  Vec4 color{1};
+  Vec3 scale{1};
+  float unused = 0;
+};
+
 class GpuMesh {
  public:
   GpuMesh() = default;
@@ -23,10 +31,18 @@ class GpuMesh {
   void bind() const { glBindVertexArray(vao_); }
   // `count` indices from `first` (every index when count is 0).
   void draw(uint32_t first = 0, uint32_t count = 0) const;
+  // Binds a vertex array that also reads Instance records from `buffer`, the first of them
+  // at `first`; then draw `count` of them with draw_instances().
+  void bind_instances(GLuint buffer, uint32_t first);
+  void draw_instances(uint32_t count) const;
   uint32_t index_count() const { return index_count_; }
 
  private:
+  // The bound vertex array reads positions and normals from the bound vertex buffer.
+  void point_vertex_attributes() const;
+
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint instanced_vao_ = 0;
   uint32_t index_count_ = 0;
 };
 

@@ -160,7 +160,11 @@ MeshData torus(int segs) {
 }  // namespace
 
 MeshData build_primitive(Primitive primitive, bool coarse) {
-  const int segments = coarse ? kCoarseSegments : kSegments;
+  return build_primitive(primitive, coarse ? kCoarseSegments : kSegments);
+}
+
+MeshData build_primitive(Primitive primitive, int segments) {
+  segments = std::max(segments, 4);
   switch (primitive) {
     case Primitive::box:
       return box();
@@ -179,7 +183,7 @@ MeshData build_primitive(Primitive primitive, bool coarse) {
 }
 
 TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stride, int chunk_cells,
-                                   float skirt, float horizon_hills) {
+                                   float skirt, float horizon_hills, int lods) {
   TerrainMeshData out;
   const int side = terrain.side();
   stride = std::max(stride, 1);
@@ -212,6 +216,10 @@ TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stri
     }
 
   auto index = [verts](int ix, int iz) { return static_cast<uint32_t>(iz * verts + ix); };
+  struct Cells {
+    int x0, z0, x1, z1;
+  };
+  std::vector<Cells> chunk_cells_of;  // mesh cells of each chunk, for its coarser levels
   for (int cz = 0; cz < cells; cz += chunk_cells)
     for (int cx = 0; cx < cells; cx += chunk_cells) {
       TerrainChunk chunk;
@@ -231,7 +239,9 @@ TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stri
           chunk.max = glm::max(chunk.max, p);
         }
       chunk.index_count = static_cast<uint32_t>(m.indices.size()) - chunk.first_index;
+      chunk.lod[0] = {chunk.first_index, chunk.index_count, 0, std::max(step_x, step_z)};
       out.chunks.push_back(chunk);
+      chunk_cells_of.push_back({cx, cz, ex, ez});
     }
 
   // The skirt: rings of twins of the edge vertices, pushed outwards and rising into low hills
@@ -248,14 +258,20 @@ TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stri
     for (int iz = 0; iz < cells; ++iz) ring.push_back(index(cells, iz));
     for (int ix = cells; ix > 0; --ix) ring.push_back(index(ix, cells));
     for (int iz = cells; iz > 0; --iz) ring.push_back(index(0, iz));
-    const auto n = static_cast<uint32_t>(ring.size());
+    // With levels of detail the twins keep only every `every`-th edge vertex, so the skirt has
+    // no more than 512 segments round: the first strip fans in from the full edge.
+    const uint32_t every = lods > 1 ? static_cast<uint32_t>(std::max(cells / 128, 1)) : 1;
+    const auto fine = static_cast<uint32_t>(ring.size());
+    std::vector<uint32_t> twins_of;
+    for (uint32_t i = 0; i < fine; i += every) twins_of.push_back(ring[i]);
+    const auto n = static_cast<uint32_t>(twins_of.size());
     const float steps[] = {0.02f, 0.06f, 0.15f, 0.3f, 0.55f, 1.0f};  // of `skirt`
     const uint32_t first_twin = static_cast<uint32_t>(m.vertices.size());
     for (float step : steps) {
       const float d = step * skirt;
       // Hills grow in over the first 400 m out and stand up to `horizon_hills` high.
       const float rise = horizon_hills * std::clamp(d / 400.0f, 0.0f, 1.0f);
-      for (uint32_t inner : ring) {
+      for (uint32_t inner : twins_of) {
         const Vec3 p = m.vertices[inner].position;
         Vec3 out_dir{0};
         if (p.x <= corner.x + 1e-3f) out_dir.x = -1;
@@ -271,12 +287,19 @@ TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stri
       }
     }
     auto twin = [&](size_t r, uint32_t i) { return first_twin + static_cast<uint32_t>(r) * n + i; };
-    for (size_t r = 0; r < std::size(steps); ++r)
+    // Along the walk, then out: (+x) × (−z) is +y on the first side, and so on round. In the
+    // first strip each pair of twins takes the edge segments between them, the first half
+    // fanning to one twin, the rest to the next (one segment: the quads of the other strips).
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t j = (i + 1) % n, half = every / 2, at = i * every;
+      for (uint32_t t = 0; t < every; ++t)
+        add_triangle(m, ring[at + t], ring[(at + t + 1) % fine], twin(0, t < half ? i : j));
+      add_triangle(m, ring[at + half], twin(0, j), twin(0, i));
+    }
+    for (size_t r = 1; r < std::size(steps); ++r)
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t j = (i + 1) % n;
-        const uint32_t a = r == 0 ? ring[i] : twin(r - 1, i), b = r == 0 ? ring[j] : twin(r - 1, j);
-        // Along the walk, then out: (+x) × (−z) is +y on the first side, and so on round.
-        add_quad(m, a, b, twin(r, j), twin(r, i));
+        add_quad(m, twin(r - 1, i), twin(r - 1, j), twin(r, j), twin(r, i));
       }
     // Twins take the mean of their faces' normals; the edge itself keeps the terrain's.
     for (uint32_t k = apron.first_index; k < m.indices.size(); k += 3) {
@@ -299,7 +322,70 @@ TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stri
       apron.max = glm::max(apron.max, m.vertices[v].position);
     }
     apron.index_count = static_cast<uint32_t>(m.indices.size()) - apron.first_index;
+    apron.lod[0] = {apron.first_index, apron.index_count, 0, skirt};
     out.chunks.push_back(apron);
+  }
+
+  // Coarser levels: cells of 2^k mesh cells. A cell on the chunk's border fans out from its
+  // centre vertex to every vertex of the border edge, so the border stays the full mesh's.
+  std::vector<uint32_t> rim;
+  for (size_t c = 0; c < chunk_cells_of.size(); ++c) {
+    const Cells box = chunk_cells_of[c];
+    TerrainChunk& chunk = out.chunks[c];
+    for (int k = 1; k < std::min(lods, kTerrainLods); ++k) {
+      const int s = 1 << k;
+      const int nx = (box.x1 - box.x0) / s, nz = (box.z1 - box.z0) / s;
+      if ((box.x1 - box.x0) % s != 0 || (box.z1 - box.z0) % s != 0 || nx < 2 || nz < 2) break;
+      TerrainLod lod;
+      lod.first_index = static_cast<uint32_t>(m.indices.size());
+      lod.cell = static_cast<float>(s) * std::max(step_x, step_z);
+      for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+          const int x0 = box.x0 + i * s, z0 = box.z0 + j * s, x1 = x0 + s, z1 = z0 + s;
+          const bool west = i == 0, east = i == nx - 1, south = j == 0, north = j == nz - 1;
+          if (!west && !east && !south && !north) {
+            add_quad(m, index(x0, z0), index(x0, z1), index(x1, z1), index(x1, z0));
+            continue;
+          }
+          // Round the cell the way add_quad goes: up x0, along z1, down x1, back along z0.
+          rim.clear();
+          for (int z = z0; z < z1; z += west ? 1 : s) rim.push_back(index(x0, z));
+          for (int x = x0; x < x1; x += north ? 1 : s) rim.push_back(index(x, z1));
+          for (int z = z1; z > z0; z -= east ? 1 : s) rim.push_back(index(x1, z));
+          for (int x = x1; x > x0; x -= south ? 1 : s) rim.push_back(index(x, z0));
+          const uint32_t centre = index(x0 + s / 2, z0 + s / 2);
+          for (size_t r = 0; r < rim.size(); ++r)
+            add_triangle(m, centre, rim[r], rim[(r + 1) % rim.size()]);
+        }
+      lod.index_count = static_cast<uint32_t>(m.indices.size()) - lod.first_index;
+      // The error: how far the full mesh's vertices lie above or below the coarse triangles.
+      for (uint32_t t = lod.first_index; t < m.indices.size(); t += 3) {
+        const uint32_t v[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+        int gx[3], gz[3];
+        for (int q = 0; q < 3; ++q) {
+          gx[q] = static_cast<int>(v[q] % static_cast<uint32_t>(verts));
+          gz[q] = static_cast<int>(v[q] / static_cast<uint32_t>(verts));
+        }
+        const float area = static_cast<float>((gx[1] - gx[0]) * (gz[2] - gz[0]) -
+                                              (gx[2] - gx[0]) * (gz[1] - gz[0]));
+        if (area == 0) continue;
+        for (int z = std::min({gz[0], gz[1], gz[2]}); z <= std::max({gz[0], gz[1], gz[2]}); ++z)
+          for (int x = std::min({gx[0], gx[1], gx[2]}); x <= std::max({gx[0], gx[1], gx[2]}); ++x) {
+            const auto weight = [&](int a, int b) {
+              return static_cast<float>((gx[b] - gx[a]) * (z - gz[a]) -
+                                        (x - gx[a]) * (gz[b] - gz[a])) /
+                     area;
+            };
+            const float w0 = weight(1, 2), w1 = weight(2, 0), w2 = weight(0, 1);
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            const float y = w0 * m.vertices[v[0]].position.y + w1 * m.vertices[v[1]].position.y +
+                            w2 * m.vertices[v[2]].position.y;
+            lod.error = std::max(lod.error, std::abs(y - m.vertices[index(x, z)].position.y));
+          }
+      }
+      chunk.lod[static_cast<size_t>(k)] = lod;
+      chunk.lod_count = k + 1;
+    }
   }
   return out;
 }

@@ -2,6 +2,7 @@
 // Vertex data made on the CPU: the built-in primitives (sizes as in mesh_renderer.h) and the
 // height-field terrain, cut into square chunks so that a view draws only what it sees.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,11 +33,31 @@ struct MeshData {
 inline constexpr int kSegments = 32;
 inline constexpr int kCoarseSegments = 12;
 MeshData build_primitive(Primitive primitive, bool coarse = false);
+// With `segments` around instead; the levels made for software GL draw shapes of up to about
+// 56 pixels with kMediumSegments, whose corners stay within half a pixel of the round outline.
+inline constexpr int kMediumSegments = 16;
+// And shapes of a dozen pixels or less with kTinySegments.
+inline constexpr int kTinySegments = 8;
+MeshData build_primitive(Primitive primitive, int segments);
+
+// A chunk drawn with fewer triangles: every 2^k-th vertex inside, while its border keeps every
+// vertex, so neighbours of any detail share the same edge and no crack opens between them.
+struct TerrainLod {
+  uint32_t first_index = 0;
+  uint32_t index_count = 0;
+  float error = 0;  // metres: the furthest the coarse surface strays from the full one
+  float cell = 0;   // metres: the side of its cells
+};
+
+inline constexpr int kTerrainLods = 4;  // the full mesh and up to three coarser ones
 
 struct TerrainChunk {
   uint32_t first_index = 0;
   uint32_t index_count = 0;
   Vec3 min{0}, max{0};  // world bounds, metres
+  // lod[0] is the full mesh (first_index, index_count); lod[1 … lod_count − 1] ever coarser.
+  std::array<TerrainLod, kTerrainLods> lod{};
+  int lod_count = 1;
 };
 
 // Terrain vertices in world metres. The last chunk is a skirt: an apron continuing the edges
@@ -49,9 +70,11 @@ struct TerrainMeshData {
 };
 
 // Every `stride`-th sample of `terrain` placed at its object's world position; chunks of
-// `chunk_cells` × `chunk_cells` mesh cells.
+// `chunk_cells` × `chunk_cells` mesh cells, each in up to `lods` levels of detail (1 … 4; the
+// coarser ones' indices follow the skirt's, and a level is left out when its cells would not
+// fit the chunk evenly or leave fewer than two a side).
 TerrainMeshData build_terrain_mesh(const Terrain& terrain, Vec3 corner, int stride,
                                    int chunk_cells = 32, float skirt = 3000,
-                                   float horizon_hills = 0);
+                                   float horizon_hills = 0, int lods = 1);
 
 }  // namespace uptilt::gl

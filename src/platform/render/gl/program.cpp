@@ -9,11 +9,12 @@ namespace uptilt::gl {
 
 namespace {
 
-std::string preamble(int material, int shadow_taps, bool sky_baked) {
+std::string preamble(int material, int shadow_taps, bool sky_baked, bool instanced) {
   std::string s = "#version 330 core\n#define TEX_NONE 0\n";
   s += "#define MATERIAL " + std::to_string(material) + "\n";
   s += "#define SHADOW_TAPS " + std::to_string(shadow_taps) + "\n";
   s += sky_baked ? "#define SKY_BAKED 1\n" : "#define SKY_BAKED 0\n";
+  s += instanced ? "#define INSTANCED 1\n" : "#define INSTANCED 0\n";
   for (const TextureName& t : texture_names()) {
     s += "#define TEX_";
     for (char c : t.name) s += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
@@ -53,8 +54,8 @@ Program::~Program() {
 
 bool Program::build(const char* name, std::initializer_list<const char*> vertex,
                     std::initializer_list<const char*> fragment, std::string& error, int material,
-                    int shadow_taps, bool sky_baked) {
-  const std::string head = preamble(material, shadow_taps, sky_baked);
+                    int shadow_taps, bool sky_baked, bool instanced) {
+  const std::string head = preamble(material, shadow_taps, sky_baked, instanced);
   const GLuint vs = compile(GL_VERTEX_SHADER, vertex, name, head, error);
   if (!vs) return false;
   const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name, head, error);

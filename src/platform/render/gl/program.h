@@ -30,11 +30,12 @@ class Program {
   ~Program();
 
   // Compiles the vertex source and the fragment sources (joined in order), each after the
-  // version line, the texture numbers and MATERIAL, SHADOW_TAPS and SKY_BAKED (1: the sky and
-  // the fog read the baked sky texture), and links them. False with the driver's log.
+  // version line, the texture numbers and MATERIAL, SHADOW_TAPS, SKY_BAKED (1: the sky and
+  // the fog read the baked sky texture) and INSTANCED (1: per-instance attributes stand in for
+  // the object's uniforms), and links them. False with the driver's log.
   bool build(const char* name, std::initializer_list<const char*> vertex,
              std::initializer_list<const char*> fragment, std::string& error, int material = 0,
-             int shadow_taps = 0, bool sky_baked = false);
+             int shadow_taps = 0, bool sky_baked = false, bool instanced = false);
 
   GLuint id() const { return id_; }
   const Uniforms& u() const { return uniforms_; }

@@ -43,11 +43,14 @@ Renderer::Renderer() {
   max_samples_ = samples;
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = renderer && is_software_renderer(renderer);
-  for (size_t i = 0; i < primitives_.size(); ++i) {
-    primitives_[i].upload(build_primitive(static_cast<Primitive>(i)));
-    coarse_primitives_[i].upload(build_primitive(static_cast<Primitive>(i), true));
-  }
+  constexpr int kSegmentsOfDetail[kMeshDetails] = {kSegments, kMediumSegments, kCoarseSegments,
+                                                   kTinySegments};
+  for (int detail = 0; detail < kMeshDetails; ++detail)
+    for (size_t i = 0; i < 6; ++i)
+      primitives_[static_cast<size_t>(detail)][i].upload(
+          build_primitive(static_cast<Primitive>(i), kSegmentsOfDetail[detail]));
   glGenVertexArrays(1, &empty_vao_);
+  glGenBuffers(1, &instance_buffer_);
   grass_detail_ = make_detail_texture(make_grass_detail(kGrassDetailSize), kGrassDetailSize);
   noise_ = make_detail_texture(make_fractal_noise(kNoiseSize), kNoiseSize);
   shadow_map_.ensure(0);
@@ -56,6 +59,8 @@ Renderer::Renderer() {
   order_.reserve(1024);
   keys_.reserve(1024);
   chunk_order_.reserve(256);
+  batch_of_.reserve(1024);
+  instances_.reserve(1024);
   images_.reserve(16);
 }
 
@@ -65,6 +70,7 @@ Renderer::~Renderer() {
     if (t) glDeleteTextures(1, &t);
   if (sky_fbo_) glDeleteFramebuffers(1, &sky_fbo_);
   if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+  if (instance_buffer_) glDeleteBuffers(1, &instance_buffer_);
 }
 
 bool Renderer::build_programs() {
@@ -72,7 +78,8 @@ bool Renderer::build_programs() {
   std::string error;
   // The common variants now, so a broken shader shows at once.
   const bool ok =
-      mesh_program(TextureId::none, 0) && terrain_program(0) &&
+      mesh_program(TextureId::none, 0) && instanced_program(TextureId::none, 0) &&
+      terrain_program(0) &&
       sky_program_.build("sky", {kSkyVertex}, {kNoise, kLibrary, kSkyFragment}, error) &&
       sky_baked_program_.build("sky", {kSkyVertex}, {kNoise, kLibrary, kSkyFragment}, error, 0, 0,
                                true) &&
@@ -90,15 +97,26 @@ constexpr int kTapsOfVariant[] = {0, 1, 4, 9, 0};
 }  // namespace
 
 Program* Renderer::mesh_program(TextureId material, int shadow_variant) {
-  auto& slot = mesh_programs_[static_cast<size_t>(static_cast<int>(material) * kShadowVariants +
-                                                  shadow_variant)];
+  return built_mesh_program(mesh_programs_[static_cast<size_t>(
+                                static_cast<int>(material) * kShadowVariants + shadow_variant)],
+                            material, shadow_variant, false);
+}
+
+Program* Renderer::instanced_program(TextureId material, int shadow_variant) {
+  return built_mesh_program(instanced_programs_[static_cast<size_t>(
+                                static_cast<int>(material) * kShadowVariants + shadow_variant)],
+                            material, shadow_variant, true);
+}
+
+Program* Renderer::built_mesh_program(std::unique_ptr<Program>& slot, TextureId material,
+                                      int shadow_variant, bool instanced) {
   if (!slot) {
     slot = std::make_unique<Program>();
     std::string error;
-    if (!slot->build("mesh", {shaders::kSceneVertex},
+    if (!slot->build(instanced ? "instanced mesh" : "mesh", {shaders::kSceneVertex},
                      {shaders::kNoise, shaders::kLibrary, shaders::kMeshFragment}, error,
                      static_cast<int>(material), kTapsOfVariant[shadow_variant],
-                     shadow_variant == kBakedSkyVariant)) {
+                     shadow_variant == kBakedSkyVariant, instanced)) {
       last_error_ = error;
       if (log_) log_->error(error);
     }
@@ -199,6 +217,7 @@ void Renderer::draw_frame(const Scene* scene, Display& display) {
     ++stats_.cameras;
   }
 
+  pipeline();  // the scene is shaded while the UI is laid out
   if (targets_.samples() > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.scene_fbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.frame_fbo());
@@ -280,6 +299,7 @@ void Renderer::draw_camera(const View& view) {
       break;
   }
   draw_opaque(view);
+  pipeline();
   // The sky fills what the opaque pass left at the far plane: no pixel is shaded twice.
   if (c.clear == CameraClear::sky) draw_sky(view);
   draw_transparent(view);

@@ -79,6 +79,7 @@ class Renderer {
     uint32_t revision = 0;
     uint64_t checksum = 0;
     int stride = 0;
+    int lods = 1;
     float hills = 0;
     Vec3 corner{0};
     GpuMesh mesh;
@@ -108,6 +109,20 @@ class Renderer {
   void draw_transparent(const View& view);
   void draw_halos(const View& view);
   void draw_item(const DrawItem& item, int shadow_variant, const View& view);
+  // order_: the opaque or the transparent items this view shows, with their squared distances
+  // in keys_, unsorted.
+  void gather_order(const View& view, bool transparent);
+  // Which mesh of a primitive an item takes in a view: 0 fine, 1 medium, 2 coarse, 3 tiny.
+  int mesh_detail(const DrawItem& item, const View& view) const;
+  GpuMesh& primitive_mesh(Primitive primitive, int detail);
+  // The opaque items of order_ that share mesh and material with others, as instance lists.
+  void gather_batches(const View& view);
+  void draw_batch(uint32_t key, int shadow_variant, const View& view);
+  // On a software renderer, hands what is drawn so far to the rasteriser threads, which then
+  // shade it while this thread prepares the next part of the frame.
+  void pipeline();
+  // The level of detail of a terrain chunk whose nearest point is `distance` metres away.
+  int terrain_lod(const TerrainChunk& chunk, const View& view, float distance) const;
   static bool hidden(const DrawItem& item, const View& view);  // by the camera's hidden layer
   void set_scene_uniforms(const Program& program, const View& view);
   void render_shadow_map(const View& focus);
@@ -138,11 +153,15 @@ class Renderer {
   static constexpr int kBakedSkyVariant = 4;
   Program* mesh_program(TextureId material, int shadow_variant);
   Program* terrain_program(int shadow_variant);
+  Program* instanced_program(TextureId material, int shadow_variant);
+  Program* built_mesh_program(std::unique_ptr<Program>& slot, TextureId material,
+                              int shadow_variant, bool instanced);
   int shadow_variant(const View& view) const;
   // Makes `program` current, with this view's uniforms set once per view.
   void use(Program& program, const View& view);
   std::array<std::unique_ptr<Program>, kTextureCount * kShadowVariants> mesh_programs_;
   std::array<std::unique_ptr<Program>, kShadowVariants> terrain_programs_;
+  std::array<std::unique_ptr<Program>, kTextureCount * kShadowVariants> instanced_programs_;
   uint64_t view_stamp_ = 0;
   Program sky_program_, shadow_program_, blur_program_, halo_program_;
   Program sky_baked_program_, sky_bake_program_;
@@ -154,8 +173,11 @@ class Renderer {
   Atmosphere baked_atmosphere_;
   GLuint empty_vao_ = 0;
   GLuint grass_detail_ = 0, noise_ = 0;  // detail_textures.h
-  std::array<GpuMesh, 6> primitives_;
-  std::array<GpuMesh, 6> coarse_primitives_;  // for shapes a few pixels across, and shadows
+  // Each primitive in four levels of detail: fine, medium (QualitySettings::medium_mesh_pixels),
+  // coarse (for shapes a few pixels across, and shadows) and tiny (tiny_mesh_pixels).
+  static constexpr int kMeshDetails = 4;
+  static constexpr int kCoarse = 2;
+  std::array<std::array<GpuMesh, 6>, kMeshDetails> primitives_;
   RenderTargets targets_;
   ShadowMap shadow_map_;
   bool shadows_on_ = false;
@@ -167,6 +189,19 @@ class Renderer {
   std::vector<uint32_t> order_;                          // item indices sorted for a pass
   std::vector<float> keys_;                              // sort keys by item index
   std::vector<std::pair<float, uint32_t>> chunk_order_;  // terrain chunks by squared distance
+
+  // Opaque objects of one mesh, material and handedness are drawn as one instanced call
+  // (draw_opaque). A batch key is ((material × 6 + primitive) × 4 + detail) × 2 + mirrored.
+  struct Batch {
+    uint32_t first = 0, count = 0, filled = 0;
+    uint32_t passed = 0;  // members met in the draw order
+  };
+  static constexpr uint32_t kBatchKeys = kTextureCount * 6 * kMeshDetails * 2;
+  static constexpr uint32_t kNoBatch = kBatchKeys;
+  std::array<Batch, kBatchKeys> batches_{};
+  std::vector<uint32_t> batch_of_;  // batch key by place in order_, or kNoBatch
+  std::vector<Instance> instances_;
+  GLuint instance_buffer_ = 0;
   std::array<CameraHistory, 16> history_{};
   std::vector<ImageTexture> images_;
 

@@ -13,6 +13,8 @@ namespace {
 constexpr GLint kShadowUnit = 1;
 constexpr GLint kGrassDetailUnit = 4, kNoiseUnit = 5, kSkyCubeUnit = 6;
 constexpr float kCoarseBelowPixels = 24;
+constexpr float kTerrainCellPixels = 48;  // the largest a coarser terrain cell may look
+constexpr float kGroundRadius = 150;      // metres: objects this large are drawn as grounds
 constexpr int kSkyCubeSize = 256;  // texels a face: 0.35° each, ample for gradients and clouds
 
 bool same(const Atmosphere& a, const Atmosphere& b) {
@@ -131,6 +133,84 @@ void Renderer::draw_sky(const View& view) {
   glDepthMask(GL_TRUE);
 }
 
+int Renderer::mesh_detail(const DrawItem& item, const View& view) const {
+  if (view.orthographic) return 0;
+  // Round shapes under about 24 pixels across take the coarse mesh: its corners stay within a
+  // pixel of the fine outline.
+  const float across = 2 * item.radius * view.pixels_per_unit /
+                       std::max(glm::length(item.centre - view.position), 1e-3f);
+  if (across < quality_.tiny_mesh_pixels) return 3;
+  if (across < kCoarseBelowPixels) return kCoarse;
+  return across < quality_.medium_mesh_pixels ? 1 : 0;
+}
+
+GpuMesh& Renderer::primitive_mesh(Primitive primitive, int detail) {
+  return primitives_[static_cast<size_t>(detail)][static_cast<size_t>(primitive)];
+}
+
+void Renderer::gather_batches(const View& view) {
+  batches_.fill({});
+  batch_of_.clear();
+  if (!quality_.instancing) {
+    batch_of_.resize(order_.size(), kNoBatch);
+    return;
+  }
+  for (uint32_t i : order_) {
+    const DrawItem& item = scene_.items[i];
+    uint32_t key = kNoBatch;
+    // Planes are two-sided and flattened objects are left out: both are drawn one by one,
+    // like the grounds, which go before the terrain.
+    if (item.primitive != Primitive::plane && item.radius < kGroundRadius &&
+        std::abs(glm::determinant(Mat3(item.model))) >= 1e-12f)
+      key = ((static_cast<uint32_t>(item.texture) * 6 + static_cast<uint32_t>(item.primitive)) *
+                 kMeshDetails +
+             static_cast<uint32_t>(mesh_detail(item, view))) *
+                2 +
+            (item.mirrored ? 1 : 0);
+    batch_of_.push_back(key);
+    if (key != kNoBatch) ++batches_[key].count;
+  }
+  uint32_t next = 0;
+  for (Batch& b : batches_)
+    if (b.count >= 2) {
+      b.first = next;
+      next += b.count;
+    }
+  instances_.resize(next);
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const uint32_t key = batch_of_[k];
+    if (key == kNoBatch || batches_[key].count < 2) {
+      batch_of_[k] = kNoBatch;
+      continue;
+    }
+    Batch& b = batches_[key];
+    const DrawItem& item = scene_.items[order_[k]];
+    instances_[b.first + b.filled++] = {item.model, item.color, item.scale, 0};
+  }
+  if (next == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::draw_batch(uint32_t key, int shadow_variant, const View& view) {
+  Batch& b = batches_[key];
+  if (++b.passed < b.count) return;
+  const auto material = static_cast<TextureId>(key / (6 * kMeshDetails * 2));
+  const auto primitive = static_cast<Primitive>(key / (kMeshDetails * 2) % 6);
+  const int detail = static_cast<int>(key / 2 % kMeshDetails);
+  Program* program = instanced_program(material, shadow_variant);
+  if (!program) program = instanced_program(TextureId::none, 0);
+  if (!program) return;
+  use(*program, view);
+  glFrontFace(key % 2 ? GL_CCW : GL_CW);
+  GpuMesh& mesh = primitive_mesh(primitive, detail);
+  mesh.bind_instances(instance_buffer_, b.first);
+  mesh.draw_instances(b.count);
+  ++stats_.draw_calls;
+  stats_.triangles += static_cast<int64_t>(mesh.index_count() / 3) * b.count;
+}
+
 void Renderer::draw_item(const DrawItem& item, int shadow_variant, const View& view) {
   const Mat3 linear(item.model);
   if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // flattened to nothing
@@ -148,18 +228,26 @@ void Renderer::draw_item(const DrawItem& item, int shadow_variant, const View& v
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   const bool two_sided = item.primitive == Primitive::plane;
   if (two_sided) glDisable(GL_CULL_FACE);
-  // Round shapes under about 24 pixels across take the coarse mesh: its corners stay within a
-  // pixel of the fine outline.
-  const float across = 2 * item.radius * view.pixels_per_unit /
-                       std::max(glm::length(item.centre - view.position), 1e-3f);
-  const bool coarse = !view.orthographic && across < kCoarseBelowPixels;
-  const GpuMesh& mesh =
-      (coarse ? coarse_primitives_ : primitives_)[static_cast<size_t>(item.primitive)];
+  const GpuMesh& mesh = primitive_mesh(item.primitive, mesh_detail(item, view));
   mesh.bind();
   mesh.draw();
   if (two_sided) glEnable(GL_CULL_FACE);
   ++stats_.draw_calls;
   stats_.triangles += mesh.index_count() / 3;
+}
+
+int Renderer::terrain_lod(const TerrainChunk& chunk, const View& view, float distance) const {
+  if (quality_.terrain_lod_pixels <= 0 || view.pixels_per_unit <= 0) return 0;
+  const float pixels_per_metre = view.pixels_per_unit / std::max(distance, 1.0f);
+  for (int k = chunk.lod_count - 1; k > 0; --k) {
+    const TerrainLod& lod = chunk.lod[static_cast<size_t>(k)];
+    // Cells stay no larger on screen than the full mesh's are close by, so the colours
+    // looked up per vertex do not visibly change as the level does.
+    if (lod.error * pixels_per_metre <= quality_.terrain_lod_pixels &&
+        lod.cell * pixels_per_metre <= kTerrainCellPixels)
+      return k;
+  }
+  return 0;
 }
 
 void Renderer::draw_opaque(const View& view) {
@@ -169,8 +257,17 @@ void Renderer::draw_opaque(const View& view) {
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-
   const int variant = shadow_variant(view);
+
+  // Front to back, so the depth test rejects hidden pixels before they are shaded.
+  gather_order(view, false);
+  std::sort(order_.begin(), order_.end(),
+            [this](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
+  // Grounds first: a floor laid over a terrain hides it, and its pixels are then rejected
+  // before they are shaded.
+  for (uint32_t i : order_)
+    if (scene_.items[i].radius >= kGroundRadius) draw_item(scene_.items[i], variant, view);
+
   Program* terrain = terrain_program(variant);
   if (!frame_terrains_.empty() && terrain) {
     use(*terrain, view);
@@ -188,20 +285,40 @@ void Renderer::draw_opaque(const View& view) {
       std::sort(chunk_order_.begin(), chunk_order_.end());
       for (const auto& [distance2, i] : chunk_order_) {
         const TerrainChunk& chunk = t->chunks[i];
-        t->mesh.draw(chunk.first_index, chunk.index_count);
+        const TerrainLod& lod =
+            chunk.lod[static_cast<size_t>(terrain_lod(chunk, view, std::sqrt(distance2)))];
+        t->mesh.draw(lod.first_index, lod.index_count);
         ++stats_.draw_calls;
         ++stats_.terrain_chunks;
-        stats_.triangles += chunk.index_count / 3;
+        stats_.triangles += lod.index_count / 3;
       }
     }
+    pipeline();
   }
 
-  // Front to back, so the depth test rejects hidden pixels before they are shaded.
+  // A batch is drawn where its furthest object comes: whatever its objects lie on (a wall, a
+  // floor) is drawn before them, so they win where the two meet at the same depth.
+  gather_batches(view);
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const DrawItem& item = scene_.items[order_[k]];
+    if (item.radius >= kGroundRadius) continue;
+    if (batch_of_[k] != kNoBatch)
+      draw_batch(batch_of_[k], variant, view);
+    else
+      draw_item(item, variant, view);
+  }
+}
+
+void Renderer::pipeline() {
+  if (software_) glFlush();
+}
+
+void Renderer::gather_order(const View& view, bool transparent) {
   order_.clear();
   keys_.resize(scene_.items.size());
   for (uint32_t i = 0; i < scene_.items.size(); ++i) {
     const DrawItem& item = scene_.items[i];
-    if (item.transparent || hidden(item, view) ||
+    if (item.transparent != transparent || hidden(item, view) ||
         !view.frustum.sphere_visible(item.centre, item.radius))
       continue;
     const Vec3 d = item.centre - view.position;
@@ -210,24 +327,10 @@ void Renderer::draw_opaque(const View& view) {
     if (keys_[i] > reach * reach) continue;
     order_.push_back(i);
   }
-  std::sort(order_.begin(), order_.end(),
-            [this](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
-  for (uint32_t i : order_) draw_item(scene_.items[i], variant, view);
 }
 
 void Renderer::draw_transparent(const View& view) {
-  order_.clear();
-  for (uint32_t i = 0; i < scene_.items.size(); ++i) {
-    const DrawItem& item = scene_.items[i];
-    if (!item.transparent || hidden(item, view) ||
-        !view.frustum.sphere_visible(item.centre, item.radius))
-      continue;
-    const Vec3 d = item.centre - view.position;
-    keys_[i] = glm::dot(d, d);
-    const float reach = view.object_distance + item.radius;
-    if (keys_[i] > reach * reach) continue;
-    order_.push_back(i);
-  }
+  gather_order(view, true);
   if (order_.empty()) return;
   std::sort(order_.begin(), order_.end(),
             [this](uint32_t a, uint32_t b) { return keys_[a] > keys_[b]; });
@@ -333,7 +436,7 @@ void Renderer::render_shadow_map(const View& focus) {
     if (item.transparent || !light_frustum.sphere_visible(item.centre, item.radius)) continue;
     uniform(shadow_program_.u().model, item.model);
     // A shadow texel is centimetres wide: the coarse shapes cast the same shadows.
-    const GpuMesh& mesh = coarse_primitives_[static_cast<size_t>(item.primitive)];
+    const GpuMesh& mesh = primitive_mesh(item.primitive, kCoarse);
     mesh.bind();
     mesh.draw();
     ++stats_.draw_calls;

@@ -77,12 +77,13 @@ void Renderer::apply_motion_blur(const View& view, CameraHistory& history) {
 const Renderer::TerrainMesh* Renderer::terrain_mesh(const TerrainItem& item) {
   const Terrain& t = *item.terrain;
   const int stride = quality_.terrain_stride;
+  const int lods = quality_.terrain_lod_pixels > 0 ? kTerrainLods : 1;
   const uint64_t checksum = terrain_checksum(t);
   // Hills on the horizon of dry land; out at sea the horizon stays open water.
   const float hills = scene_.has_sea ? 0.0f : 90.0f;
   TerrainMesh* slot = nullptr;
   for (const auto& m : terrain_meshes_)
-    if (m->terrain == &t && m->stride == stride) slot = m.get();
+    if (m->terrain == &t && m->stride == stride && m->lods == lods) slot = m.get();
   if (slot && slot->revision == t.revision() && slot->checksum == checksum &&
       slot->corner == item.corner && slot->hills == hills) {
     slot->last_used = frame_;
@@ -97,11 +98,12 @@ const Renderer::TerrainMesh* Renderer::terrain_mesh(const TerrainItem& item) {
         ++i;
     slot = terrain_meshes_.emplace_back(std::make_unique<TerrainMesh>()).get();
   }
-  TerrainMeshData data = build_terrain_mesh(t, item.corner, stride, 32, 3000, hills);
+  TerrainMeshData data = build_terrain_mesh(t, item.corner, stride, 32, 3000, hills, lods);
   slot->terrain = &t;
   slot->revision = t.revision();
   slot->checksum = checksum;
   slot->stride = stride;
+  slot->lods = lods;
   slot->hills = hills;
   slot->corner = item.corner;
   slot->mesh.upload(data.mesh);

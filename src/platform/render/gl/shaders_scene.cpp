@@ -208,14 +208,27 @@ vec3 grass_color(vec2 xz, float dist, vec3 patches) {
 // Thin shapes never get thinner on screen than u_min_width (metres a pixel is wide 1 m away,
 // times the pixels wanted; 0 for overlays): far off, each axis of the object grows to that
 // width, so a distant rail or wire stays a steady line instead of breaking into dots.
+// INSTANCED 1 takes the object's matrix, colour and scale from per-instance attributes instead
+// of uniforms, so many objects of one mesh and material are one draw call.
 const char* const kSceneVertex = R"GLSL(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
+#if INSTANCED
+layout(location = 2) in mat4 i_model;  // locations 2 … 5
+layout(location = 6) in vec4 i_color;
+layout(location = 7) in vec3 i_scale;
+flat out vec4 v_color;
+flat out vec3 v_scale;
+flat out vec3 v_model_z;
+#define u_model i_model
+#define u_scale i_scale
+#else
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
+uniform vec3 u_scale;
+#endif
 uniform mat4 u_view_proj;
 uniform mat4 u_shadow_matrix;
-uniform vec3 u_scale;
 uniform vec3 u_camera_pos;
 uniform float u_min_width;
 out vec3 v_world;
@@ -224,6 +237,12 @@ out vec3 v_local;
 out vec3 v_local_normal;
 out vec4 v_shadow;
 void main() {
+#if INSTANCED
+  v_color = i_color;
+  v_scale = i_scale;
+  v_model_z = i_model[2].xyz;
+  mat3 u_normal_matrix = transpose(inverse(mat3(i_model)));
+#endif
   vec3 size = max(abs(u_scale), vec3(1e-6));
   float need = u_min_width * length((u_model * vec4(a_position, 1.0)).xyz - u_camera_pos);
   vec3 grow = max(vec3(need) - size, 0.0) * 0.5 / size;  // in the shape's own units
@@ -271,9 +290,19 @@ void main() {
 // One program per material: MATERIAL is the TEX_* number (software GL runs every branch of a
 // shader, taken or not, so each material gets only its own code).
 const char* const kMeshFragment = R"GLSL(
+#if INSTANCED
+flat in vec4 v_color;
+flat in vec3 v_scale;
+flat in vec3 v_model_z;
+#define u_color v_color
+#define u_scale v_scale
+#define MODEL_Z v_model_z
+#else
 uniform mat4 u_model;
 uniform vec4 u_color;
 uniform vec3 u_scale;   // the object's scale: v_local × u_scale is in metres
+#define MODEL_Z u_model[2].xyz
+#endif
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_local;
@@ -384,7 +413,7 @@ void main() {
   // moire.
   float phase = p.z * 82.7;
   float wave = sin(phase) * (1.0 - smoothstep(0.6, 1.6, fwidth(phase)));
-  n = normalize(n + normalize(u_model[2].xyz) * wave * 0.35);
+  n = normalize(n + normalize(MODEL_Z) * wave * 0.35);
   albedo *= 0.85 + 0.2 * fractal(p.xz * 0.4);
   spec = 0.4;
   shininess = 30.0;
@@ -462,11 +491,18 @@ void main() {
 }
 )GLSL";
 
+// The view direction through each corner: across the screen it changes linearly, so it is
+// worked out for the three corners only.
 const char* const kSkyVertex = R"GLSL(
+uniform mat4 u_inv_view_proj;
 out vec2 v_ndc;
+out vec3 v_dir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   v_ndc = p;
+  vec4 a = u_inv_view_proj * vec4(p, -1.0, 1.0);
+  vec4 b = u_inv_view_proj * vec4(p, 1.0, 1.0);
+  v_dir = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )GLSL";
@@ -474,9 +510,9 @@ void main() {
 // MATERIAL 1 bakes one face (u_face, GL's order +x −x +y −y +z −z) of the sky cube map: the
 // sky without its sun disc, which stays sharp by being drawn per pixel.
 const char* const kSkyFragment = R"GLSL(
-uniform mat4 u_inv_view_proj;  // of the view's rotation only
 uniform int u_face;
 in vec2 v_ndc;
+in vec3 v_dir;  // of the view's rotation only (u_inv_view_proj)
 out vec4 o_color;
 
 vec3 clouded_sky(vec3 dir) {
@@ -505,9 +541,7 @@ void main() {
 #if MATERIAL == 1
   o_color = vec4(clouded_sky(normalize(face_direction(u_face, v_ndc))), 1.0);
 #else
-  vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(v_dir);
 #if SKY_BAKED
   vec3 c = sky_color(dir);
 #else
