@@ -130,6 +130,9 @@ def flight_scene(name, terrain, start, start_heading, gates, trees, extra_object
     if seed_field:
         hud["overrides"] = {"random_seed_input_field": {"active": True}, "Randomizebutton": {"active": True}}
     objects.append(hud)
+    # Warnings have a canvas of their own above the HUD's, so they stay readable while the HUD
+    # is faded out (the idle pointer, the V key).
+    objects.append({"prefab": "warning_canvas"})
     objects.append({"prefab": "race_sounds"})
     objects.append({"prefab": "TouchControlCamera"})
     return {"name": name, "objects": objects}

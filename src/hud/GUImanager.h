@@ -73,7 +73,6 @@ class GUImanager final : public Component {
   void seed_keys();
   void toggle_visibility();
   void count_settings_reset();
-  void lift_out_of_hud_fade(GameObject* warning);
   // Shows "Controllerdisconnected" while input method 0 has no controller (frame.cpp).
   void show_controller_state() const;
   // Writes `text` as the seed field's own text and its placeholder's.

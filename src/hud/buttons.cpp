@@ -7,7 +7,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/widget_edits.h"
 #include "prefs/keys.h"
@@ -96,21 +95,7 @@ void GUImanager::start() {
   ui::set_alpha(scene(), "Canvas", flight_screen::canvasalpha);
 
   controller_warning = scene().find_any("Controllerdisconnected");  // starts inactive
-  lift_out_of_hud_fade(controller_warning);
   show_controller_state();
-}
-
-// The HUD fades out (the idle pointer, the V key) while the quad flies; a warning must stay
-// readable then, so it moves to a canvas of its own drawn above the HUD's.
-void GUImanager::lift_out_of_hud_fade(GameObject* warning) {
-  const GameObject* hud = find("Canvas");
-  const Canvas* hud_canvas = hud ? hud->get<Canvas>() : nullptr;
-  if (!warning || !hud_canvas) return;
-  GameObject& layer = scene().create("Warningcanvas");
-  Canvas& canvas = layer.add<Canvas>();
-  canvas.reference_resolution = hud_canvas->reference_resolution;
-  canvas.sort_order = hud_canvas->sort_order + 1;
-  warning->set_parent(&layer, false);
 }
 
 void GUImanager::Setcamera() {
