@@ -36,6 +36,7 @@
 namespace uptilt {
 
 enum class Primitive : uint8_t { box, cylinder, cone, sphere, plane, torus };
+inline constexpr int kPrimitiveCount = 6;
 
 std::string_view primitive_name(Primitive primitive);
 std::optional<Primitive> primitive_from_name(std::string_view name);

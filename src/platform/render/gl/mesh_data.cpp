@@ -159,10 +159,6 @@ MeshData torus(int segs) {
 
 }  // namespace
 
-MeshData build_primitive(Primitive primitive, bool coarse) {
-  return build_primitive(primitive, coarse ? kCoarseSegments : kSegments);
-}
-
 MeshData build_primitive(Primitive primitive, int segments) {
   segments = std::max(segments, 4);
   switch (primitive) {

@@ -26,19 +26,17 @@ struct MeshData {
   std::vector<uint32_t> indices;
 };
 
-// A primitive centred on its origin, before the object's scale. Round shapes have kSegments
-// around (spheres and tori half as many the other way), or kCoarseSegments when `coarse`: the
-// version for shapes a few pixels across, where the fine one costs a software renderer ten
-// times the triangles for no visible difference.
+// Segments around a round shape (spheres and tori have half as many the other way): kSegments
+// for the fine mesh; kCoarseSegments for shapes a few pixels across, where the fine one costs a
+// software renderer ten times the triangles for no visible difference; kMediumSegments for
+// shapes of up to about 56 pixels at the software levels, whose corners stay within half a
+// pixel of the round outline; kTinySegments for shapes of a dozen pixels or less.
 inline constexpr int kSegments = 32;
 inline constexpr int kCoarseSegments = 12;
-MeshData build_primitive(Primitive primitive, bool coarse = false);
-// With `segments` around instead; the levels made for software GL draw shapes of up to about
-// 56 pixels with kMediumSegments, whose corners stay within half a pixel of the round outline.
 inline constexpr int kMediumSegments = 16;
-// And shapes of a dozen pixels or less with kTinySegments.
 inline constexpr int kTinySegments = 8;
-MeshData build_primitive(Primitive primitive, int segments);
+// A primitive centred on its origin, before the object's scale, with `segments` (at least 4).
+MeshData build_primitive(Primitive primitive, int segments = kSegments);
 
 // A chunk drawn with fewer triangles: every 2^k-th vertex inside, while its border keeps every
 // vertex, so neighbours of any detail share the same edge and no crack opens between them.

@@ -46,7 +46,7 @@ Renderer::Renderer() {
   constexpr int kSegmentsOfDetail[kMeshDetails] = {kSegments, kMediumSegments, kCoarseSegments,
                                                    kTinySegments};
   for (int detail = 0; detail < kMeshDetails; ++detail)
-    for (size_t i = 0; i < 6; ++i)
+    for (size_t i = 0; i < kPrimitiveCount; ++i)
       primitives_[static_cast<size_t>(detail)][i].upload(
           build_primitive(static_cast<Primitive>(i), kSegmentsOfDetail[detail]));
   glGenVertexArrays(1, &empty_vao_);

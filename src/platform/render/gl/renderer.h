@@ -177,7 +177,7 @@ class Renderer {
   // coarse (for shapes a few pixels across, and shadows) and tiny (tiny_mesh_pixels).
   static constexpr int kMeshDetails = 4;
   static constexpr int kCoarse = 2;
-  std::array<std::array<GpuMesh, 6>, kMeshDetails> primitives_;
+  std::array<std::array<GpuMesh, kPrimitiveCount>, kMeshDetails> primitives_;
   RenderTargets targets_;
   ShadowMap shadow_map_;
   bool shadows_on_ = false;
@@ -191,12 +191,20 @@ class Renderer {
   std::vector<std::pair<float, uint32_t>> chunk_order_;  // terrain chunks by squared distance
 
   // Opaque objects of one mesh, material and handedness are drawn as one instanced call
-  // (draw_opaque). A batch key is ((material × 6 + primitive) × 4 + detail) × 2 + mirrored.
+  // (draw_opaque), gathered under a batch key that packs the four.
+  struct BatchKind {
+    TextureId material;
+    Primitive primitive;
+    int detail;
+    bool mirrored;
+  };
+  static uint32_t batch_key(const BatchKind& kind);
+  static BatchKind batch_kind(uint32_t key);
   struct Batch {
     uint32_t first = 0, count = 0, filled = 0;
     uint32_t passed = 0;  // members met in the draw order
   };
-  static constexpr uint32_t kBatchKeys = kTextureCount * 6 * kMeshDetails * 2;
+  static constexpr uint32_t kBatchKeys = kTextureCount * kPrimitiveCount * kMeshDetails * 2;
   static constexpr uint32_t kNoBatch = kBatchKeys;
   std::array<Batch, kBatchKeys> batches_{};
   std::vector<uint32_t> batch_of_;  // batch key by place in order_, or kNoBatch

@@ -148,6 +148,21 @@ GpuMesh& Renderer::primitive_mesh(Primitive primitive, int detail) {
   return primitives_[static_cast<size_t>(detail)][static_cast<size_t>(primitive)];
 }
 
+uint32_t Renderer::batch_key(const BatchKind& k) {
+  return ((static_cast<uint32_t>(k.material) * kPrimitiveCount +
+           static_cast<uint32_t>(k.primitive)) *
+              kMeshDetails +
+          static_cast<uint32_t>(k.detail)) *
+             2 +
+         (k.mirrored ? 1 : 0);
+}
+
+Renderer::BatchKind Renderer::batch_kind(uint32_t key) {
+  return {static_cast<TextureId>(key / (kPrimitiveCount * kMeshDetails * 2)),
+          static_cast<Primitive>(key / (kMeshDetails * 2) % kPrimitiveCount),
+          static_cast<int>(key / 2 % kMeshDetails), key % 2 == 1};
+}
+
 void Renderer::gather_batches(const View& view) {
   batches_.fill({});
   batch_of_.clear();
@@ -162,11 +177,7 @@ void Renderer::gather_batches(const View& view) {
     // like the grounds, which go before the terrain.
     if (item.primitive != Primitive::plane && item.radius < kGroundRadius &&
         std::abs(glm::determinant(Mat3(item.model))) >= 1e-12f)
-      key = ((static_cast<uint32_t>(item.texture) * 6 + static_cast<uint32_t>(item.primitive)) *
-                 kMeshDetails +
-             static_cast<uint32_t>(mesh_detail(item, view))) *
-                2 +
-            (item.mirrored ? 1 : 0);
+      key = batch_key({item.texture, item.primitive, mesh_detail(item, view), item.mirrored});
     batch_of_.push_back(key);
     if (key != kNoBatch) ++batches_[key].count;
   }
@@ -196,15 +207,13 @@ void Renderer::gather_batches(const View& view) {
 void Renderer::draw_batch(uint32_t key, int shadow_variant, const View& view) {
   Batch& b = batches_[key];
   if (++b.passed < b.count) return;
-  const auto material = static_cast<TextureId>(key / (6 * kMeshDetails * 2));
-  const auto primitive = static_cast<Primitive>(key / (kMeshDetails * 2) % 6);
-  const int detail = static_cast<int>(key / 2 % kMeshDetails);
-  Program* program = instanced_program(material, shadow_variant);
+  const BatchKind kind = batch_kind(key);
+  Program* program = instanced_program(kind.material, shadow_variant);
   if (!program) program = instanced_program(TextureId::none, 0);
   if (!program) return;
   use(*program, view);
-  glFrontFace(key % 2 ? GL_CCW : GL_CW);
-  GpuMesh& mesh = primitive_mesh(primitive, detail);
+  glFrontFace(kind.mirrored ? GL_CCW : GL_CW);
+  GpuMesh& mesh = primitive_mesh(kind.primitive, kind.detail);
   mesh.bind_instances(instance_buffer_, b.first);
   mesh.draw_instances(b.count);
   ++stats_.draw_calls;
