@@ -41,10 +41,6 @@ WorldImpl::WorldImpl(Scene& s) : scene(&s) {
   // Deep penetrations are pushed out by moving only, never by turning: post_tick integrates
   // the rotation from the step's start, which a turning push-out would have changed.
   world.getSolverInfo().m_splitImpulseTurnErp = 0;
-  // Bullet would otherwise recompute the bounds of every static object every step (most of a
-  // step in a scene of trees); statics sleep instead, and place_own_object updates the bounds
-  // of one that moves.
-  world.setForceUpdateAllAabbs(false);
 }
 
 WorldImpl::~WorldImpl() {

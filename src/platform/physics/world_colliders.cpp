@@ -138,8 +138,7 @@ void WorldImpl::rebuild_own_object(ColliderState& cs) {
     world.addCollisionObject(cs.object.get(), kTriggerGroup, kDynamicGroup | kKinematicGroup);
   else
     world.addCollisionObject(cs.object.get(), kStaticGroup, kDynamicGroup);
-  // Asleep, Bullet leaves its bounds alone every step; place_own_object updates them on a move.
-  cs.object->setActivationState(ISLAND_SLEEPING);
+  // The world keeps it asleep and out of its passes; place_own_object updates its bounds.
 }
 
 void WorldImpl::place_own_object(ColliderState& cs) {

@@ -1,0 +1,99 @@
+#include "platform/physics/dynamics_world.h"
+
+#include <algorithm>
+
+namespace uptilt::detail {
+
+// Bullet's own passes visit every collision object; these give the bodies the same values in
+// the same order. Static objects would get companion −1 and hit fraction 1 here, and island
+// −1, companion −2 when stored: values no part of a step tells apart from the ones they keep.
+void BodyIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  int index = 0;
+  for (btRigidBody* body : bodies_) {
+    if (!body->isStaticOrKinematicObject()) body->setIslandTag(index++);
+    body->setCompanionId(-1);
+    body->setHitFraction(1);
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, world);
+}
+
+void BodyIslands::storeIslandActivationState(btCollisionWorld*) {
+  int index = 0;
+  for (btRigidBody* body : bodies_) {
+    if (!body->isStaticOrKinematicObject()) {
+      body->setIslandTag(getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+      body->setCompanionId(-1);
+      ++index;
+    } else {
+      body->setIslandTag(-1);
+      body->setCompanionId(-2);
+    }
+  }
+}
+
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  if (m_ownsIslandManager) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+  }
+  m_islandManager = &islands_;
+  m_ownsIslandManager = false;
+  // Sleeping statics keep their bounds; updateAabbs visits the bodies only.
+  setForceUpdateAllAabbs(false);
+}
+
+DynamicsWorld::~DynamicsWorld() {
+  m_islandManager = nullptr;  // islands_ goes before the base class
+}
+
+int DynamicsWorld::stepSimulation(btScalar dt, int max_sub_steps, btScalar fixed_dt) {
+  // Removals swap objects within Bullet's array; visit the bodies in its order again.
+  std::sort(bodies_.begin(), bodies_.end(), [](const btRigidBody* a, const btRigidBody* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  return btDiscreteDynamicsWorld::stepSimulation(dt, max_sub_steps, fixed_dt);
+}
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  if (!btRigidBody::upcast(object)) object->setActivationState(ISLAND_SLEEPING);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  track(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  track(body);
+}
+
+void DynamicsWorld::track(btRigidBody* body) {
+  if (body->getBroadphaseHandle() &&
+      std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end())
+    bodies_.push_back(body);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+}
+
+void DynamicsWorld::updateAabbs() {
+  if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+  for (btRigidBody* body : bodies_)
+    if (body->isActive()) updateSingleAabb(body);
+}
+
+void DynamicsWorld::saveKinematicState(btScalar dt) {
+  for (btRigidBody* body : bodies_)
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(dt);
+}
+
+}  // namespace uptilt::detail
