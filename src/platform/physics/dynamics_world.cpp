@@ -96,4 +96,15 @@ void DynamicsWorld::saveKinematicState(btScalar dt) {
       body->saveKinematicState(dt);
 }
 
+void DynamicsWorld::createPredictiveContacts(btScalar dt) {
+  // Bullet predicts every body's pose here but uses it only for a body with a swept-sphere
+  // threshold; without one, what is left of the pass is resetting the hit fractions.
+  for (const btRigidBody* body : bodies_)
+    if (body->getCcdSquareMotionThreshold() != 0)
+      return btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
 }  // namespace uptilt::detail

@@ -46,6 +46,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar dt) override;
+  void createPredictiveContacts(btScalar dt) override;
 
  private:
   void track(btRigidBody* body);
