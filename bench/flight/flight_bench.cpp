@@ -10,9 +10,14 @@
 //                                           applied by hand, one stepSimulation;
 //   BM_BareBulletStepWithRay/<scene>/<pose> as above plus the flight model's one downward ray,
 //                                           cast as our world casts it;
+//   BM_PhysicsStep/<scene>/<pose>           the engine's physics alone in the loaded scene: the
+//                                           bare world's thrust through the Rigidbody, one
+//                                           PhysicsWorld step and the flight model's ray through
+//                                           PhysicsWorld::raycast, no script running;
 //   BM_MeadowSceneLoad                      Engine::load_now(8): the whole scene built and
 //                                           started.
-// The engine / bare ratios are printed at the end, against both bare figures.
+// The ratios to the bare figures are printed at the end: the game frame against both, the
+// physics step against bare Bullet with the ray.
 //
 // Flying: the quad starts at 150 m with the throttle held, so it climbs to the 200 m ceiling and
 // hovers there, touching nothing. Resting: the quad is left where the scene puts it, throttle
@@ -327,6 +332,38 @@ void bare_step(benchmark::State& state, int scene, Pose pose, bool with_ray) {
   state.counters["height_m"] = height;
 }
 
+void physics_step(benchmark::State& state, int scene, Pose pose) {
+  Game g(scene);
+  if (!g.prepare(pose)) return state.SkipWithError(g.error.c_str());
+  g.input.set_key(Key::w, false);
+  PhysicsWorld& world = *g.engine.scene()->module<PhysicsWorld>();
+  GameObject& quad = g.quad();
+  Rigidbody& rb = *quad.get<Rigidbody>();
+  addforce& flight = *quad.get<addforce>();
+  const float thrust_rate = read_field(flight, "throttlerate")->get<float>();
+  const float ceiling = read_field(flight, "ceiling")->get<float>();
+  const bool held = pose == Pose::flying;
+  float throttle = held ? read_field(flight, "throttle")->get<float>() : 0;
+  const int64_t steps_before = g.engine.fixed_step_count();
+  for (auto _ : state) {
+    if (held) throttle = std::min(throttle + kThrottleStep, 1.0f);
+    if (quad.position().y < ceiling)
+      rb.add_relative_force({0, throttle * thrust_rate * kStepFactor, 0});
+    world.fixed_step(kDt);
+    RaycastHit hit;
+    benchmark::DoNotOptimize(
+        world.raycast(quad.position() + Vec3{0, kRayLift, 0}, -quad.up(), INFINITY, hit, &rb));
+  }
+  if (g.engine.fixed_step_count() != steps_before) return state.SkipWithError("a frame ran");
+  const float speed = glm::length(rb.velocity());
+  if (pose == Pose::flying && g.height() < kAirborne)
+    return state.SkipWithError("the quad is not airborne");
+  if (pose == Pose::resting && (g.height() >= kAirborne || speed > kStill))
+    return state.SkipWithError("the quad is not resting");
+  per_second(state, "steps/s", static_cast<double>(state.iterations()));
+  state.counters["height_m"] = g.height();
+}
+
 std::string case_name(const char* bench, const SceneCase& scene, Pose pose) {
   return std::string(bench) + "/" + scene.name + "/" + pose_name(pose);
 }
@@ -343,6 +380,9 @@ void register_steps() {
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(case_name("BM_BareBulletStepWithRay", scene, pose).c_str(),
                                    [=](benchmark::State& s) { bare_step(s, index, pose, true); })
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(case_name("BM_PhysicsStep", scene, pose).c_str(),
+                                   [=](benchmark::State& s) { physics_step(s, index, pose); })
           ->Unit(benchmark::kMicrosecond);
     }
 }
@@ -392,6 +432,14 @@ class RatioReporter final : public benchmark::ConsoleReporter {
         out << " / ";
         if (ray > 0) out << game / ray;
         out << "\n";
+      }
+    out << "physics step / (bare Bullet step + ray):\n";
+    for (const SceneCase& scene : kScenes)
+      for (const Pose pose : {Pose::flying, Pose::resting}) {
+        const double physics = seconds(case_name("BM_PhysicsStep", scene, pose));
+        const double ray = seconds(case_name("BM_BareBulletStepWithRay", scene, pose));
+        if (physics > 0 && ray > 0)
+          out << "  " << scene.name << " " << pose_name(pose) << ": " << physics / ray << "\n";
       }
     ConsoleReporter::Finalize();
   }
