@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace uptilt::detail {
@@ -32,9 +33,16 @@ struct Pile {
   std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   size_t pusher_index = 0;  // kinematic, pushed through the pile
+  bool engine_poses;        // the tick callback turns the bodies, as the engine's does
+  std::vector<btQuaternion> start_rotations;
 
-  Pile() {
+  explicit Pile(bool engine_poses_) : engine_poses(engine_poses_) {
     world.setForceUpdateAllAabbs(false);
+    if (engine_poses) {
+      world.setInternalTickCallback(&Pile::before_tick, this, true);
+      world.setInternalTickCallback(&Pile::after_tick, this, false);
+      if constexpr (std::is_same_v<World, DynamicsWorld>) world.set_tick_callback_sets_poses(true);
+    }
     add_static(&floor_shape, {0, -1, 0});
     // Statics between the bodies, so Bullet's array interleaves the two kinds.
     for (int i = 0; i < 40; ++i) {
@@ -53,6 +61,25 @@ struct Pile {
       if (b) world.removeRigidBody(b.get());
     for (auto& s : statics)
       if (s) world.removeCollisionObject(s.get());
+  }
+
+  static void before_tick(btDynamicsWorld* w, btScalar) {
+    auto& pile = *static_cast<Pile*>(w->getWorldUserInfo());
+    pile.start_rotations.clear();
+    for (const auto& b : pile.bodies)
+      pile.start_rotations.push_back(b ? b->getWorldTransform().getRotation() : btQuaternion());
+  }
+  // A turn about ω from the step's start, the pose set with everything derived from it.
+  static void after_tick(btDynamicsWorld* w, btScalar dt) {
+    auto& pile = *static_cast<Pile*>(w->getWorldUserInfo());
+    for (size_t i = 0; i < pile.bodies.size(); ++i) {
+      btRigidBody* b = pile.bodies[i].get();
+      if (!b || !b->isActive() || b->isStaticOrKinematicObject()) continue;
+      const btVector3 spin = b->getAngularVelocity();
+      btQuaternion q = pile.start_rotations[i];
+      if (spin.length2() > 0) q = btQuaternion(spin.normalized(), spin.length() * dt) * q;
+      b->proceedToTransform(btTransform(q.normalized(), b->getWorldTransform().getOrigin()));
+    }
   }
 
   void add_static(btCollisionShape* shape, btVector3 at) {
@@ -95,8 +122,12 @@ struct Pile {
     if (n == 60) {  // a fast one, swept
       btRigidBody& late = add_body({0.2f, 6, 0.1f});
       late.setLinearVelocity(btVector3(0, -40, 0));
-      late.setCcdMotionThreshold(0.01f);
-      late.setCcdSweptSphereRadius(0.2f);
+      if (engine_poses) {
+        late.setDamping(0.1f, 0.2f);
+      } else {
+        late.setCcdMotionThreshold(0.01f);
+        late.setCcdSweptSphereRadius(0.2f);
+      }
     }
     world.stepSimulation(kDt, 0);
   }
@@ -119,9 +150,9 @@ void expect_same_state(const Pile<A>& a, const Pile<B>& b, int step) {
   }
 }
 
-TEST(DynamicsWorld, StepsBitForBitAsBulletsOwnWorld) {
-  Pile<btDiscreteDynamicsWorld> bullet;
-  Pile<DynamicsWorld> ours;
+void fly_both(bool engine_poses) {
+  Pile<btDiscreteDynamicsWorld> bullet(engine_poses);
+  Pile<DynamicsWorld> ours(engine_poses);
   bool touched = false, slept = false;
   for (int n = 0; n < kSteps; ++n) {
     bullet.step(n);
@@ -135,6 +166,16 @@ TEST(DynamicsWorld, StepsBitForBitAsBulletsOwnWorld) {
   // The case is only worth its name if it had piles of contacts and islands that slept.
   EXPECT_TRUE(touched);
   EXPECT_TRUE(slept);
+}
+
+// Bullet's swept sphere on one body, a late fast one.
+TEST(DynamicsWorld, StepsBitForBitAsBulletsOwnWorld) {
+  fly_both(false);
+}
+
+// The bodies turned by the tick callback; a damped body.
+TEST(DynamicsWorld, StepsBitForBitWhenTheTickCallbackSetsThePoses) {
+  fly_both(true);
 }
 
 }  // namespace

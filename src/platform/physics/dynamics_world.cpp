@@ -96,15 +96,44 @@ void DynamicsWorld::saveKinematicState(btScalar dt) {
       body->saveKinematicState(dt);
 }
 
+bool DynamicsWorld::any_swept_sphere() const {
+  for (const btRigidBody* body : bodies_)
+    if (body->getCcdSquareMotionThreshold() != 0) return true;
+  return false;
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar dt) {
   // Bullet predicts every body's pose here but uses it only for a body with a swept-sphere
   // threshold; without one, what is left of the pass is resetting the hit fractions.
-  for (const btRigidBody* body : bodies_)
-    if (body->getCcdSquareMotionThreshold() != 0)
-      return btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+  if (any_swept_sphere()) return btDiscreteDynamicsWorld::createPredictiveContacts(dt);
   releasePredictiveContacts();
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
     m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject()) continue;
+    // Bullet damps by a factor powf(1 − d, dt), which is exactly 1 without damping.
+    if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(dt);
+    body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+  }
+}
+
+void DynamicsWorld::integrateTransforms(btScalar dt) {
+  if (!callback_sets_poses_ || m_applySpeculativeContactRestitution || any_swept_sphere())
+    return btDiscreteDynamicsWorld::integrateTransforms(dt);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    // The origin as Bullet's integration moves it; the callback turns the body and sets the
+    // pose with everything derived from it.
+    btTransform t = body->getWorldTransform();
+    t.setOrigin(t.getOrigin() + body->getLinearVelocity() * dt);
+    body->setWorldTransform(t);
+  }
 }
 
 }  // namespace uptilt::detail

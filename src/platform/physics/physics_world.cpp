@@ -41,6 +41,8 @@ WorldImpl::WorldImpl(Scene& s) : scene(&s) {
   // Deep penetrations are pushed out by moving only, never by turning: post_tick integrates
   // the rotation from the step's start, which a turning push-out would have changed.
   world.getSolverInfo().m_splitImpulseTurnErp = 0;
+  // post_tick sets every dynamic body's pose, so Bullet's own turn would be thrown away.
+  world.set_tick_callback_sets_poses(true);
 }
 
 WorldImpl::~WorldImpl() {
