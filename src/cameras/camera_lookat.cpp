@@ -84,7 +84,7 @@ void camera_lookat::aim_and_zoom() {
   if (auto aim = look_rotation(to - from, {0, 1, 0})) object().set_rotation(*aim);
 
   float fov = cameras::kFixedFov;
-  if (engine().prefs().read(keys::autozoom, keys::default_autozoom) == 1) {
+  if (engine().prefs().read(autozoom_, keys::default_autozoom) == 1) {
     const auto zoom = cameras::autozoom_fov(glm::distance(from, to));
     if (!zoom) return;
     fov = *zoom;

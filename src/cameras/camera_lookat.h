@@ -9,6 +9,8 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/prefs/pref_store.h"
+#include "prefs/keys.h"
 
 namespace uptilt {
 
@@ -54,6 +56,7 @@ class camera_lookat final : public Component {
   int32_t gyroenabled = 0;  // 1: head-tracking for this scene
   Camera* sbsgroundcam_left = nullptr;
   Camera* sbsgroundcam_right = nullptr;
+  PrefKey autozoom_{keys::autozoom};  // not a field: read every frame, remembering its lookup
 };
 
 }  // namespace uptilt

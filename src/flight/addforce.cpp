@@ -149,7 +149,15 @@ int32_t addforce::pref(std::string_view key, int32_t default_value) const {
   return engine().prefs().read(key, default_value);
 }
 
+int32_t addforce::pref(const PrefKey& key, int32_t default_value) const {
+  return engine().prefs().read(key, default_value);
+}
+
 void addforce::write_pref(std::string_view key, int32_t value) const {
+  engine().prefs().write(key, value);
+}
+
+void addforce::write_pref(const PrefKey& key, int32_t value) const {
   engine().prefs().write(key, value);
 }
 

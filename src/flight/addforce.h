@@ -22,7 +22,9 @@
 #include "flight/rate_curves.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/touchcontrols/touch_control.h"
+#include "prefs/keys.h"
 
 namespace uptilt {
 
@@ -106,7 +108,9 @@ class addforce final : public Component {
   void set_race_button_label(std::string text) const;
   void play_lamp_sound(size_t index) const;
   int32_t pref(std::string_view key, int32_t default_value) const;
+  int32_t pref(const PrefKey& key, int32_t default_value) const;
   void write_pref(std::string_view key, int32_t value) const;
+  void write_pref(const PrefKey& key, int32_t value) const;
   float game_clock() const;
 
   // ---- Fields, in the order of the data model; the two sticks and armed3d are public. ----
@@ -205,6 +209,15 @@ class addforce final : public Component {
   float motor_output_ = 0;       // the motors' lagged throttle
   float thrust_throttle_ = 0;    // the throttle the thrust acts with this step
   bool refused_logged_ = false;  // not a game field: the one log line of accept()
+  // Not game fields: the keys of every step, each remembering its lookup.
+  struct StepKeys {
+    PrefKey race{keys::race};
+    PrefKey stabilizer{keys::stabilizer};
+    PrefKey rates{keys::rates};
+    PrefKey throttlezero{keys::throttlezero};
+    PrefKey mode_touch{keys::mode_touch};
+  };
+  StepKeys step_keys_;
 };
 
 }  // namespace uptilt

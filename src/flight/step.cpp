@@ -28,9 +28,9 @@ float stick_axis(const TouchControl* stick, const char* axis) {
 void addforce::fixed_update() {
   read_mode_and_rates();
   pointer_idle_fade();
-  if (pref(keys::race, keys::default_race) == keys::race_abort) race_reset();
-  if (pref(keys::race, keys::default_race) == keys::race_running && diecounter <= 0) race();
-  if (numgates == 0) write_pref(keys::race, keys::race_none);
+  if (pref(step_keys_.race, keys::default_race) == keys::race_abort) race_reset();
+  if (pref(step_keys_.race, keys::default_race) == keys::race_running && diecounter <= 0) race();
+  if (numgates == 0) write_pref(step_keys_.race, keys::race_none);
   if (diecounter > 0) {
     crash_countdown();
     return;
@@ -52,8 +52,8 @@ void addforce::fixed_update() {
 }
 
 void addforce::read_mode_and_rates() {
-  stabbe = pref(keys::stabilizer, keys::default_stabilizer);
-  rates = pref(keys::rates, keys::default_rates);
+  stabbe = pref(step_keys_.stabilizer, keys::default_stabilizer);
+  rates = pref(step_keys_.rates, keys::default_rates);
   rate = flight::rate_multiplier(rates);
 }
 
@@ -72,7 +72,7 @@ void addforce::pointer_idle_fade() {
   }
   if (muscounter == kIdleFadeSteps) {
     engine().display().cursor_visible = false;
-    if (pref(keys::race, keys::default_race) != keys::race_running) set_alpha(kanvasen, 0);
+    if (pref(step_keys_.race, keys::default_race) != keys::race_running) set_alpha(kanvasen, 0);
   }
 }
 
@@ -108,11 +108,11 @@ void addforce::throttle_command() {
       const float scaled = flight::scaled_axis(input.axis(leftvert), leftvert_mul);
       throttle = flight::controller_throttle(
           scaled, oldthrottle, throttlemoved, leftvert_inverse, leftvert_trim,
-          pref(keys::throttlezero, keys::default_throttlezero), stabbe);
+          pref(step_keys_.throttlezero, keys::default_throttlezero), stabbe);
     }
   } else if (keyb_input == keys::input_touch) {
     const bool left =
-        flight::throttle_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
+        flight::throttle_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     const float v =
         flight::clamp_unit(stick_axis(left ? MovementJoystick : MovementJoystickright, "Vertical"));
     throttle = v * 0.5f + 0.5f;
@@ -135,7 +135,8 @@ void addforce::yaw_command() {
   } else if (keyb_input == keys::input_controller) {
     yaw = controller_command(lefthoriz, true, lefthoriz_inverse, lefthoriz_mul, lefthoriz_trim);
   } else if (keyb_input == keys::input_touch) {
-    const bool left = flight::yaw_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
+    const bool left =
+        flight::yaw_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     yaw = flight::clamp_unit(
         stick_axis(left ? MovementJoystick : MovementJoystickright, "Horizontal"));
   } else if (keyb_input == keys::input_keyboard) {
@@ -149,7 +150,8 @@ void addforce::pitch_command() {
   } else if (keyb_input == keys::input_controller) {
     pitch = controller_command(rightvert, false, rightvert_inverse, rightvert_mul, rightvert_trim);
   } else if (keyb_input == keys::input_touch) {
-    const bool left = flight::pitch_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
+    const bool left =
+        flight::pitch_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     pitch =
         flight::clamp_unit(stick_axis(left ? MovementJoystick : MovementJoystickright, "Vertical"));
   } else if (keyb_input == keys::input_keyboard) {
@@ -164,7 +166,8 @@ void addforce::roll_command() {
     aileron =
         controller_command(righthoriz, false, righthoriz_inverse, righthoriz_mul, righthoriz_trim);
   } else if (keyb_input == keys::input_touch) {
-    const bool left = flight::roll_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
+    const bool left =
+        flight::roll_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     aileron = flight::touch_roll(
         stick_axis(left ? MovementJoystick : MovementJoystickright, "Horizontal"));
   } else if (keyb_input == keys::input_keyboard) {
