@@ -120,6 +120,10 @@ GameObject* addforce::find(std::string_view name) const {
   return scene().find(name);
 }
 
+GameObject* addforce::find(const ObjectName& name) const {
+  return scene().find(name);
+}
+
 void addforce::set_alpha(GameObject* target, float alpha) const {
   if (!target) return;
   if (auto* group = target->get<CanvasGroup>()) group->alpha = alpha;

@@ -22,6 +22,7 @@
 #include "flight/rate_curves.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/engine/scene.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/touchcontrols/touch_control.h"
 #include "prefs/keys.h"
@@ -102,6 +103,7 @@ class addforce final : public Component {
   // Scene helpers; each does nothing when the object or the part it needs is missing.
   Rigidbody* body() const;
   GameObject* find(std::string_view name) const;
+  GameObject* find(const ObjectName& name) const;
   void set_alpha(std::string_view name, float alpha) const;
   void set_alpha(GameObject* target, float alpha) const;
   void set_text(GameObject* target, std::string text) const;
@@ -218,6 +220,7 @@ class addforce final : public Component {
     PrefKey mode_touch{keys::mode_touch};
   };
   StepKeys step_keys_;
+  ObjectName terrain_name_{"Terrain"};  // the play area's, found every step
 };
 
 }  // namespace uptilt
