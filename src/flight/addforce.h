@@ -23,6 +23,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scene.h"
+#include "platform/input/input.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/touchcontrols/touch_control.h"
 #include "prefs/keys.h"
@@ -96,9 +97,11 @@ class addforce final : public Component {
 
   // Expo table value of a stick command; remembers the index in expovalueindex.
   float expo_lookup(float command);
+  // The axis `name` names, read through `axis`, which follows when the name changes.
+  float stick(Input::AxisName& axis, const std::string& name);
   // One controller stick through the conditioning and its dead zone.
-  float controller_command(const std::string& axis, bool negate_raw, int32_t inverse, int32_t mul,
-                           int32_t trim) const;
+  float controller_command(Input::AxisName& axis, const std::string& name, bool negate_raw,
+                           int32_t inverse, int32_t mul, int32_t trim);
 
   // Scene helpers; each does nothing when the object or the part it needs is missing.
   Rigidbody* body() const;
@@ -220,6 +223,18 @@ class addforce final : public Component {
     PrefKey mode_touch{keys::mode_touch};
   };
   StepKeys step_keys_;
+  // Not game fields: the axes of every step, each remembering its lookup. The controller's are
+  // named by lefthoriz … rightvert.
+  struct StepAxes {
+    Input::AxisName yaw{"LeftHorizontal"};
+    Input::AxisName pitch{"RightVertical"};
+    Input::AxisName roll{"RightHorizontal"};
+    Input::AxisName lefthoriz{""};
+    Input::AxisName leftvert{""};
+    Input::AxisName righthoriz{""};
+    Input::AxisName rightvert{""};
+  };
+  StepAxes step_axes_;
   ObjectName terrain_name_{"Terrain"};  // the play area's, found every step
 };
 

@@ -76,9 +76,14 @@ void addforce::pointer_idle_fade() {
   }
 }
 
-float addforce::controller_command(const std::string& axis, bool negate_raw, int32_t inverse,
-                                   int32_t mul, int32_t trim) const {
-  float raw = engine().input().axis(axis);
+float addforce::stick(Input::AxisName& axis, const std::string& name) {
+  if (axis.name() != name) axis = Input::AxisName(name);
+  return engine().input().axis(axis);
+}
+
+float addforce::controller_command(Input::AxisName& axis, const std::string& name, bool negate_raw,
+                                   int32_t inverse, int32_t mul, int32_t trim) {
+  float raw = stick(axis, name);
   if (negate_raw) raw = -raw;
   return flight::apply_dead_zone(flight::condition_axis(raw, inverse, mul, trim), deadzone);
 }
@@ -103,9 +108,9 @@ void addforce::throttle_command() {
       throttle = 0;
       ++counter;
       if (counter == kRestCaptureStep)
-        oldthrottle = flight::scaled_axis(input.axis(leftvert), leftvert_mul);
+        oldthrottle = flight::scaled_axis(stick(step_axes_.leftvert, leftvert), leftvert_mul);
     } else {
-      const float scaled = flight::scaled_axis(input.axis(leftvert), leftvert_mul);
+      const float scaled = flight::scaled_axis(stick(step_axes_.leftvert, leftvert), leftvert_mul);
       throttle = flight::controller_throttle(
           scaled, oldthrottle, throttlemoved, leftvert_inverse, leftvert_trim,
           pref(step_keys_.throttlezero, keys::default_throttlezero), stabbe);
@@ -133,14 +138,15 @@ void addforce::yaw_command() {
   if (controller_lost()) {
     yaw = 0;
   } else if (keyb_input == keys::input_controller) {
-    yaw = controller_command(lefthoriz, true, lefthoriz_inverse, lefthoriz_mul, lefthoriz_trim);
+    yaw = controller_command(step_axes_.lefthoriz, lefthoriz, true, lefthoriz_inverse,
+                             lefthoriz_mul, lefthoriz_trim);
   } else if (keyb_input == keys::input_touch) {
     const bool left =
         flight::yaw_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     yaw = flight::clamp_unit(
         stick_axis(left ? MovementJoystick : MovementJoystickright, "Horizontal"));
   } else if (keyb_input == keys::input_keyboard) {
-    yaw = flight::clamp_unit(engine().input().axis("LeftHorizontal"));
+    yaw = flight::clamp_unit(engine().input().axis(step_axes_.yaw));
   }
 }
 
@@ -148,14 +154,15 @@ void addforce::pitch_command() {
   if (controller_lost()) {
     pitch = 0;
   } else if (keyb_input == keys::input_controller) {
-    pitch = controller_command(rightvert, false, rightvert_inverse, rightvert_mul, rightvert_trim);
+    pitch = controller_command(step_axes_.rightvert, rightvert, false, rightvert_inverse,
+                               rightvert_mul, rightvert_trim);
   } else if (keyb_input == keys::input_touch) {
     const bool left =
         flight::pitch_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     pitch =
         flight::clamp_unit(stick_axis(left ? MovementJoystick : MovementJoystickright, "Vertical"));
   } else if (keyb_input == keys::input_keyboard) {
-    pitch = flight::clamp_unit(engine().input().axis("RightVertical"));
+    pitch = flight::clamp_unit(engine().input().axis(step_axes_.pitch));
   }
 }
 
@@ -163,15 +170,15 @@ void addforce::roll_command() {
   if (controller_lost()) {
     aileron = 0;
   } else if (keyb_input == keys::input_controller) {
-    aileron =
-        controller_command(righthoriz, false, righthoriz_inverse, righthoriz_mul, righthoriz_trim);
+    aileron = controller_command(step_axes_.righthoriz, righthoriz, false, righthoriz_inverse,
+                                 righthoriz_mul, righthoriz_trim);
   } else if (keyb_input == keys::input_touch) {
     const bool left =
         flight::roll_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     aileron = flight::touch_roll(
         stick_axis(left ? MovementJoystick : MovementJoystickright, "Horizontal"));
   } else if (keyb_input == keys::input_keyboard) {
-    aileron = -flight::clamp_unit(engine().input().axis("RightHorizontal"));
+    aileron = -flight::clamp_unit(engine().input().axis(step_axes_.roll));
   }
 }
 

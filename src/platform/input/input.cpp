@@ -3,6 +3,7 @@
 #include "platform/input/input_tape.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace uptilt {
@@ -39,23 +40,35 @@ float smooth_axis(float value, float target, float dt) {
   return move_towards(value, target, kSensitivity * dt);
 }
 
+uint64_t next_revision() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
 std::string joystick_axis_name(int n) {
   return "joyaxis0" + std::to_string(n);
 }
 
-Input::Input() : keyboard_values_(kKeyboardAxes.size(), 0.0f) {
+Input::Input() : keyboard_values_(kKeyboardAxes.size(), 0.0f), revision_(next_revision()) {
   for (size_t i = 0; i < kKeyboardAxes.size(); ++i)
     axes_[std::string(kKeyboardAxes[i].name)].keyboard = static_cast<int>(i);
 }
 
-float Input::axis(std::string_view name) const {
+const Input::NamedAxis* Input::find_axis(std::string_view name) const {
   auto it = axes_.find(name);
-  if (it == axes_.end()) return 0;
-  const NamedAxis& a = it->second;
-  if (a.frame_held) return a.joystick && !frame_.joystick ? 0 : a.frame_value;
-  return a.keyboard >= 0 ? keyboard_values_[static_cast<size_t>(a.keyboard)] : 0;
+  return it == axes_.end() ? nullptr : &it->second;
+}
+
+float Input::axis_value(const NamedAxis* a) const {
+  if (!a) return 0;
+  if (a->frame_held) return a->joystick && !frame_.joystick ? 0 : a->frame_value;
+  return a->keyboard >= 0 ? keyboard_values_[static_cast<size_t>(a->keyboard)] : 0;
+}
+
+float Input::axis(std::string_view name) const {
+  return axis_value(find_axis(name));
 }
 
 void Input::set_axis(std::string_view name, float value) {
@@ -63,6 +76,7 @@ void Input::set_axis(std::string_view name, float value) {
   if (it == axes_.end()) {
     it = axes_.emplace(std::string(name), NamedAxis{}).first;
     it->second.joystick = name.starts_with("joyaxis");
+    revision_ = next_revision();
   }
   it->second.device_value = value;
   it->second.device_held = true;
