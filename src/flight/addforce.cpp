@@ -113,7 +113,12 @@ bool addforce::invoke(std::string_view operation, std::span<const std::string> a
 }
 
 Rigidbody* addforce::body() const {
-  return object().get<Rigidbody>();
+  // Components are only ever added to an object, so the first Rigidbody among as many as at
+  // the last search is still the first. A clone remembers the original's object: it searches.
+  const GameObject& self = object();
+  if (body_search_.object != &self || body_search_.components != self.components().size())
+    body_search_ = {&self, self.components().size(), self.get<Rigidbody>()};
+  return body_search_.found;
 }
 
 GameObject* addforce::find(std::string_view name) const {

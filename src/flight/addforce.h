@@ -235,6 +235,13 @@ class addforce final : public Component {
     Input::AxisName rightvert{""};
   };
   StepAxes step_axes_;
+  // Not a game field: what body() found last, and on which object among how many components.
+  struct BodySearch {
+    const GameObject* object = nullptr;
+    size_t components = 0;
+    Rigidbody* found = nullptr;
+  };
+  mutable BodySearch body_search_;
   ObjectName terrain_name_{"Terrain"};  // the play area's, found every step
 };
 

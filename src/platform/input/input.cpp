@@ -52,8 +52,11 @@ std::string joystick_axis_name(int n) {
 }
 
 Input::Input() : keyboard_values_(kKeyboardAxes.size(), 0.0f), revision_(next_revision()) {
-  for (size_t i = 0; i < kKeyboardAxes.size(); ++i)
-    axes_[std::string(kKeyboardAxes[i].name)].keyboard = static_cast<int>(i);
+  for (size_t i = 0; i < kKeyboardAxes.size(); ++i) {
+    NamedAxis& a = axes_[std::string(kKeyboardAxes[i].name)];
+    a.keyboard = static_cast<int>(i);
+    axis_list_.push_back(&a);
+  }
 }
 
 const Input::NamedAxis* Input::find_axis(std::string_view name) const {
@@ -76,6 +79,7 @@ void Input::set_axis(std::string_view name, float value) {
   if (it == axes_.end()) {
     it = axes_.emplace(std::string(name), NamedAxis{}).first;
     it->second.joystick = name.starts_with("joyaxis");
+    axis_list_.push_back(&it->second);
     revision_ = next_revision();
   }
   it->second.device_value = value;
@@ -106,9 +110,9 @@ void Input::begin_frame(float unscaled_dt) {
   frame_touches_.swap(device_touches_);
   device_touches_.clear();
 
-  for (auto& [name, a] : axes_) {
-    a.frame_value = a.device_value;
-    a.frame_held = a.device_held;
+  for (NamedAxis* a : axis_list_) {
+    a->frame_value = a->device_value;
+    a->frame_held = a->device_held;
   }
   advance_keyboard_axes(unscaled_dt > 0 ? unscaled_dt : 0);
 }

@@ -182,6 +182,7 @@ class Input {
   // Entries are never removed, so a remembered axis stays valid; a new one changes revision_,
   // which is unique among every Input of the process.
   std::unordered_map<std::string, NamedAxis, NameHash, std::equal_to<>> axes_;
+  std::vector<NamedAxis*> axis_list_;  // every entry of axes_, for begin_frame's pass
   std::vector<float> keyboard_values_;
   uint64_t revision_;
 };
