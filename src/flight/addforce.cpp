@@ -112,13 +112,18 @@ bool addforce::invoke(std::string_view operation, std::span<const std::string> a
   return true;
 }
 
-Rigidbody* addforce::body() const {
-  // Components are only ever added to an object, so the first Rigidbody among as many as at
-  // the last search is still the first. A clone remembers the original's object: it searches.
+const addforce::Parts& addforce::parts() const {
+  // Components are only ever added to an object, so what was first among as many components
+  // as at the last search still is. A clone remembers the original's object: it searches.
   const GameObject& self = object();
-  if (body_search_.object != &self || body_search_.components != self.components().size())
-    body_search_ = {&self, self.components().size(), self.get<Rigidbody>()};
-  return body_search_.found;
+  const auto& components = self.components();
+  if (parts_.object == &self && parts_.components == components.size()) return parts_;
+  parts_ = {&self, components.size(), self.get<Rigidbody>()};
+  for (const auto& c : components)
+    if (auto* source = component_cast<AudioSource>(c.get());
+        source && parts_.source_count < parts_.sources.size())
+      parts_.sources[parts_.source_count++] = source;
+  return parts_;
 }
 
 GameObject* addforce::find(std::string_view name) const {

@@ -30,6 +30,7 @@
 
 namespace uptilt {
 
+class AudioSource;
 class Rigidbody;
 
 class addforce final : public Component {
@@ -103,8 +104,18 @@ class addforce final : public Component {
   float controller_command(Input::AxisName& axis, const std::string& name, bool negate_raw,
                            int32_t inverse, int32_t mul, int32_t trim);
 
+  // The parts of this object the step uses, as found on which object among how many components.
+  struct Parts {
+    const GameObject* object = nullptr;
+    size_t components = 0;
+    Rigidbody* body = nullptr;
+    std::array<AudioSource*, 4> sources{};  // the first four, in the object's order
+    size_t source_count = 0;
+  };
+  // Found again only when the object has gained a component since.
+  const Parts& parts() const;
   // Scene helpers; each does nothing when the object or the part it needs is missing.
-  Rigidbody* body() const;
+  Rigidbody* body() const { return parts().body; }
   GameObject* find(std::string_view name) const;
   GameObject* find(const ObjectName& name) const;
   void set_alpha(std::string_view name, float alpha) const;
@@ -235,13 +246,7 @@ class addforce final : public Component {
     Input::AxisName rightvert{""};
   };
   StepAxes step_axes_;
-  // Not a game field: what body() found last, and on which object among how many components.
-  struct BodySearch {
-    const GameObject* object = nullptr;
-    size_t components = 0;
-    Rigidbody* found = nullptr;
-  };
-  mutable BodySearch body_search_;
+  mutable Parts parts_;                 // not a game field
   ObjectName terrain_name_{"Terrain"};  // the play area's, found every step
 };
 
