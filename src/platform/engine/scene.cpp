@@ -1,28 +1,20 @@
 #include "platform/engine/scene.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/revision.h"
 
 namespace uptilt {
-namespace {
-
-uint64_t next_revision() {
-  static std::atomic<uint64_t> last{0};
-  return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-}  // namespace
 
 Scene::Scene(Engine& engine, int build_index, std::string name)
     : engine_(&engine),
       build_index_(build_index),
       name_(std::move(name)),
-      revision_(next_revision()) {}
+      revision_(fresh_revision()) {}
 
 void Scene::objects_changed() {
-  revision_ = next_revision();
+  revision_ = fresh_revision();
 }
 
 Scene::~Scene() {

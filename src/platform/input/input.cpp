@@ -1,9 +1,9 @@
 #include "platform/input/input.h"
 
+#include "platform/engine/revision.h"
 #include "platform/input/input_tape.h"
 
 #include <array>
-#include <atomic>
 #include <cmath>
 
 namespace uptilt {
@@ -40,18 +40,13 @@ float smooth_axis(float value, float target, float dt) {
   return move_towards(value, target, kSensitivity * dt);
 }
 
-uint64_t next_revision() {
-  static std::atomic<uint64_t> last{0};
-  return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 }  // namespace
 
 std::string joystick_axis_name(int n) {
   return "joyaxis0" + std::to_string(n);
 }
 
-Input::Input() : keyboard_values_(kKeyboardAxes.size(), 0.0f), revision_(next_revision()) {
+Input::Input() : keyboard_values_(kKeyboardAxes.size(), 0.0f), revision_(fresh_revision()) {
   for (size_t i = 0; i < kKeyboardAxes.size(); ++i) {
     NamedAxis& a = axes_[std::string(kKeyboardAxes[i].name)];
     a.keyboard = static_cast<int>(i);
@@ -80,7 +75,7 @@ void Input::set_axis(std::string_view name, float value) {
     it = axes_.emplace(std::string(name), NamedAxis{}).first;
     it->second.joystick = name.starts_with("joyaxis");
     axis_list_.push_back(&it->second);
-    revision_ = next_revision();
+    revision_ = fresh_revision();
   }
   it->second.device_value = value;
   it->second.device_held = true;
