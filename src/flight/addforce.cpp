@@ -112,12 +112,11 @@ bool addforce::invoke(std::string_view operation, std::span<const std::string> a
   return true;
 }
 
-const addforce::Parts& addforce::parts() const {
+const addforce::Parts& addforce::find_parts() const {
   // Components are only ever added to an object, so what was first among as many components
   // as at the last search still is. A clone remembers the original's object: it searches.
   const GameObject& self = object();
   const auto& components = self.components();
-  if (parts_.object == &self && parts_.components == components.size()) return parts_;
   parts_ = {&self, components.size(), self.get<Rigidbody>()};
   for (const auto& c : components)
     if (auto* source = component_cast<AudioSource>(c.get());
@@ -175,8 +174,7 @@ void addforce::write_pref(const PrefKey& key, int32_t value) const {
   engine().prefs().write(key, value);
 }
 
-bool addforce::accept(Vec3 v, const char* what) {
-  if (flight::finite(v)) return true;
+bool addforce::refuse(const char* what) {
   if (!refused_logged_) {
     refused_logged_ = true;
     engine().log().warning(std::string("addforce: refused a non-finite ") + what +

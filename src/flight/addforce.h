@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "flight/expo.h"
+#include "flight/flight_math.h"
 #include "flight/rate_curves.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
@@ -91,7 +92,10 @@ class addforce final : public Component {
   // Input method 0 without a controller: every command 0 (failsafe).
   bool controller_lost() const;
   // The body takes only finite forces and torques; anything else is refused and logged once.
-  bool accept(Vec3 force_or_torque, const char* what);
+  bool accept(Vec3 force_or_torque, const char* what) {
+    return flight::finite(force_or_torque) || refuse(what);
+  }
+  bool refuse(const char* what);  // logs the first refusal; false
   // A gate slot 1 … 38, or nullptr outside it (numgates and currentgate are console fields).
   GameObject* gate_at(int32_t n) const;
   GameObject* gatelight_at(int32_t n) const;
@@ -113,7 +117,12 @@ class addforce final : public Component {
     size_t source_count = 0;
   };
   // Found again only when the object has gained a component since.
-  const Parts& parts() const;
+  const Parts& parts() const {
+    const GameObject& self = object();
+    return parts_.object == &self && parts_.components == self.components().size() ? parts_
+                                                                                   : find_parts();
+  }
+  const Parts& find_parts() const;
   // Scene helpers; each does nothing when the object or the part it needs is missing.
   Rigidbody* body() const { return parts().body; }
   GameObject* find(std::string_view name) const;
