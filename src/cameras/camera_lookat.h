@@ -4,11 +4,14 @@
 // rotation rate. It sets the field of view of its own camera and of the two side-by-side
 // twins, whether or not they render; which camera renders is the HUD's.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/prefs/pref_store.h"
+#include "prefs/keys.h"
 
 namespace uptilt {
 
@@ -54,6 +57,16 @@ class camera_lookat final : public Component {
   int32_t gyroenabled = 0;  // 1: head-tracking for this scene
   Camera* sbsgroundcam_left = nullptr;
   Camera* sbsgroundcam_right = nullptr;
+  // Not fields: read every frame, each remembering its lookup. The own camera is found again
+  // when the object has gained a component (none is ever removed) or is another (a clone).
+  PrefKey autozoom_{keys::autozoom};
+  struct OwnCamera {
+    const GameObject* object = nullptr;
+    size_t components = 0;
+    Camera* found = nullptr;
+  };
+  OwnCamera own_camera_;
+  Camera* own_camera();
 };
 
 }  // namespace uptilt

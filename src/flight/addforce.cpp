@@ -112,11 +112,24 @@ bool addforce::invoke(std::string_view operation, std::span<const std::string> a
   return true;
 }
 
-Rigidbody* addforce::body() const {
-  return object().get<Rigidbody>();
+const addforce::Parts& addforce::find_parts() const {
+  // Components are only ever added to an object, so what was first among as many components
+  // as at the last search still is. A clone remembers the original's object: it searches.
+  const GameObject& self = object();
+  const auto& components = self.components();
+  parts_ = {&self, components.size(), self.get<Rigidbody>()};
+  for (const auto& c : components)
+    if (auto* source = component_cast<AudioSource>(c.get());
+        source && parts_.source_count < parts_.sources.size())
+      parts_.sources[parts_.source_count++] = source;
+  return parts_;
 }
 
 GameObject* addforce::find(std::string_view name) const {
+  return scene().find(name);
+}
+
+GameObject* addforce::find(const ObjectName& name) const {
   return scene().find(name);
 }
 
@@ -149,12 +162,19 @@ int32_t addforce::pref(std::string_view key, int32_t default_value) const {
   return engine().prefs().read(key, default_value);
 }
 
+int32_t addforce::pref(const PrefKey& key, int32_t default_value) const {
+  return engine().prefs().read(key, default_value);
+}
+
 void addforce::write_pref(std::string_view key, int32_t value) const {
   engine().prefs().write(key, value);
 }
 
-bool addforce::accept(Vec3 v, const char* what) {
-  if (flight::finite(v)) return true;
+void addforce::write_pref(const PrefKey& key, int32_t value) const {
+  engine().prefs().write(key, value);
+}
+
+bool addforce::refuse(const char* what) {
   if (!refused_logged_) {
     refused_logged_ = true;
     engine().log().warning(std::string("addforce: refused a non-finite ") + what +

@@ -19,13 +19,19 @@
 #include <string_view>
 
 #include "flight/expo.h"
+#include "flight/flight_math.h"
 #include "flight/rate_curves.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/engine/scene.h"
+#include "platform/input/input.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/touchcontrols/touch_control.h"
+#include "prefs/keys.h"
 
 namespace uptilt {
 
+class AudioSource;
 class Rigidbody;
 
 class addforce final : public Component {
@@ -86,27 +92,50 @@ class addforce final : public Component {
   // Input method 0 without a controller: every command 0 (failsafe).
   bool controller_lost() const;
   // The body takes only finite forces and torques; anything else is refused and logged once.
-  bool accept(Vec3 force_or_torque, const char* what);
+  bool accept(Vec3 force_or_torque, const char* what) {
+    return flight::finite(force_or_torque) || refuse(what);
+  }
+  bool refuse(const char* what);  // logs the first refusal; false
   // A gate slot 1 … 38, or nullptr outside it (numgates and currentgate are console fields).
   GameObject* gate_at(int32_t n) const;
   GameObject* gatelight_at(int32_t n) const;
 
   // Expo table value of a stick command; remembers the index in expovalueindex.
   float expo_lookup(float command);
+  // The axis `name` names, read through `axis`, which follows when the name changes.
+  float stick(Input::AxisName& axis, const std::string& name);
   // One controller stick through the conditioning and its dead zone.
-  float controller_command(const std::string& axis, bool negate_raw, int32_t inverse, int32_t mul,
-                           int32_t trim) const;
+  float controller_command(Input::AxisName& axis, const std::string& name, bool negate_raw,
+                           int32_t inverse, int32_t mul, int32_t trim);
 
+  // The parts of this object the step uses, as found on which object among how many components.
+  struct Parts {
+    const GameObject* object = nullptr;
+    size_t components = 0;
+    Rigidbody* body = nullptr;
+    std::array<AudioSource*, 4> sources{};  // the first four, in the object's order
+    size_t source_count = 0;
+  };
+  // Found again only when the object has gained a component since.
+  const Parts& parts() const {
+    const GameObject& self = object();
+    return parts_.object == &self && parts_.components == self.components().size() ? parts_
+                                                                                   : find_parts();
+  }
+  const Parts& find_parts() const;
   // Scene helpers; each does nothing when the object or the part it needs is missing.
-  Rigidbody* body() const;
+  Rigidbody* body() const { return parts().body; }
   GameObject* find(std::string_view name) const;
+  GameObject* find(const ObjectName& name) const;
   void set_alpha(std::string_view name, float alpha) const;
   void set_alpha(GameObject* target, float alpha) const;
   void set_text(GameObject* target, std::string text) const;
   void set_race_button_label(std::string text) const;
   void play_lamp_sound(size_t index) const;
   int32_t pref(std::string_view key, int32_t default_value) const;
+  int32_t pref(const PrefKey& key, int32_t default_value) const;
   void write_pref(std::string_view key, int32_t value) const;
+  void write_pref(const PrefKey& key, int32_t value) const;
   float game_clock() const;
 
   // ---- Fields, in the order of the data model; the two sticks and armed3d are public. ----
@@ -205,6 +234,29 @@ class addforce final : public Component {
   float motor_output_ = 0;       // the motors' lagged throttle
   float thrust_throttle_ = 0;    // the throttle the thrust acts with this step
   bool refused_logged_ = false;  // not a game field: the one log line of accept()
+  // Not game fields: the keys of every step, each remembering its lookup.
+  struct StepKeys {
+    PrefKey race{keys::race};
+    PrefKey stabilizer{keys::stabilizer};
+    PrefKey rates{keys::rates};
+    PrefKey throttlezero{keys::throttlezero};
+    PrefKey mode_touch{keys::mode_touch};
+  };
+  StepKeys step_keys_;
+  // Not game fields: the axes of every step, each remembering its lookup. The controller's are
+  // named by lefthoriz … rightvert.
+  struct StepAxes {
+    Input::AxisName yaw{"LeftHorizontal"};
+    Input::AxisName pitch{"RightVertical"};
+    Input::AxisName roll{"RightHorizontal"};
+    Input::AxisName lefthoriz{""};
+    Input::AxisName leftvert{""};
+    Input::AxisName righthoriz{""};
+    Input::AxisName rightvert{""};
+  };
+  StepAxes step_axes_;
+  mutable Parts parts_;                 // not a game field
+  ObjectName terrain_name_{"Terrain"};  // the play area's, found every step
 };
 
 }  // namespace uptilt

@@ -49,8 +49,4 @@ int32_t whole_seconds(float seconds) {
   return static_cast<int32_t>(seconds);
 }
 
-bool finite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 }  // namespace uptilt::flight

@@ -1,6 +1,7 @@
 #pragma once
 // Small numeric helpers of the flight model.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,8 @@ int32_t count_up(int32_t n);
 int32_t whole_seconds(float seconds);
 
 // A force or torque the body may take: every component finite.
-bool finite(Vec3 v);
+inline bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace uptilt::flight

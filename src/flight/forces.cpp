@@ -35,7 +35,7 @@ void addforce::play_area_bounds() {
   tzsize = kDefaultAreaSize;
   txpos = kDefaultAreaCorner;
   tzpos = kDefaultAreaCorner;
-  GameObject* terrain_object = find("Terrain");
+  GameObject* terrain_object = find(terrain_name_);
   if (!terrain_object) return;
   if (const Terrain* terrain = terrain_object->get<Terrain>()) {
     txsize = terrain->size.x;

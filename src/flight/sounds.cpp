@@ -1,7 +1,6 @@
 #include "flight/sounds.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <span>
 
@@ -49,13 +48,8 @@ namespace uptilt {
 void addforce::flight_sounds() {
   Rigidbody* rb = body();
   if (!rb) return;
-  // The first four sources, gathered without the heap: this runs every fixed step.
-  std::array<AudioSource*, 4> found{};
-  size_t count = 0;
-  for (const auto& c : object().components())
-    if (auto* source = component_cast<AudioSource>(c.get()); source && count < found.size())
-      found[count++] = source;
-  const std::span<AudioSource* const> sources(found.data(), count);
+  const Parts& found = parts();
+  const std::span<AudioSource* const> sources(found.sources.data(), found.source_count);
   const float heard = flight::heard_thrust(throttle, armed3d, stabbe);
   const flight::MotorSounds motor = flight::motor_sounds(heard, yaw, pitch, aileron);
   ang_vel_old = ang_vel;

@@ -28,9 +28,9 @@ float stick_axis(const TouchControl* stick, const char* axis) {
 void addforce::fixed_update() {
   read_mode_and_rates();
   pointer_idle_fade();
-  if (pref(keys::race, keys::default_race) == keys::race_abort) race_reset();
-  if (pref(keys::race, keys::default_race) == keys::race_running && diecounter <= 0) race();
-  if (numgates == 0) write_pref(keys::race, keys::race_none);
+  if (pref(step_keys_.race, keys::default_race) == keys::race_abort) race_reset();
+  if (pref(step_keys_.race, keys::default_race) == keys::race_running && diecounter <= 0) race();
+  if (numgates == 0) write_pref(step_keys_.race, keys::race_none);
   if (diecounter > 0) {
     crash_countdown();
     return;
@@ -52,8 +52,8 @@ void addforce::fixed_update() {
 }
 
 void addforce::read_mode_and_rates() {
-  stabbe = pref(keys::stabilizer, keys::default_stabilizer);
-  rates = pref(keys::rates, keys::default_rates);
+  stabbe = pref(step_keys_.stabilizer, keys::default_stabilizer);
+  rates = pref(step_keys_.rates, keys::default_rates);
   rate = flight::rate_multiplier(rates);
 }
 
@@ -72,13 +72,18 @@ void addforce::pointer_idle_fade() {
   }
   if (muscounter == kIdleFadeSteps) {
     engine().display().cursor_visible = false;
-    if (pref(keys::race, keys::default_race) != keys::race_running) set_alpha(kanvasen, 0);
+    if (pref(step_keys_.race, keys::default_race) != keys::race_running) set_alpha(kanvasen, 0);
   }
 }
 
-float addforce::controller_command(const std::string& axis, bool negate_raw, int32_t inverse,
-                                   int32_t mul, int32_t trim) const {
-  float raw = engine().input().axis(axis);
+float addforce::stick(Input::AxisName& axis, const std::string& name) {
+  if (axis.name() != name) axis = Input::AxisName(name);
+  return engine().input().axis(axis);
+}
+
+float addforce::controller_command(Input::AxisName& axis, const std::string& name, bool negate_raw,
+                                   int32_t inverse, int32_t mul, int32_t trim) {
+  float raw = stick(axis, name);
   if (negate_raw) raw = -raw;
   return flight::apply_dead_zone(flight::condition_axis(raw, inverse, mul, trim), deadzone);
 }
@@ -103,16 +108,16 @@ void addforce::throttle_command() {
       throttle = 0;
       ++counter;
       if (counter == kRestCaptureStep)
-        oldthrottle = flight::scaled_axis(input.axis(leftvert), leftvert_mul);
+        oldthrottle = flight::scaled_axis(stick(step_axes_.leftvert, leftvert), leftvert_mul);
     } else {
-      const float scaled = flight::scaled_axis(input.axis(leftvert), leftvert_mul);
+      const float scaled = flight::scaled_axis(stick(step_axes_.leftvert, leftvert), leftvert_mul);
       throttle = flight::controller_throttle(
           scaled, oldthrottle, throttlemoved, leftvert_inverse, leftvert_trim,
-          pref(keys::throttlezero, keys::default_throttlezero), stabbe);
+          pref(step_keys_.throttlezero, keys::default_throttlezero), stabbe);
     }
   } else if (keyb_input == keys::input_touch) {
     const bool left =
-        flight::throttle_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
+        flight::throttle_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     const float v =
         flight::clamp_unit(stick_axis(left ? MovementJoystick : MovementJoystickright, "Vertical"));
     throttle = v * 0.5f + 0.5f;
@@ -133,13 +138,15 @@ void addforce::yaw_command() {
   if (controller_lost()) {
     yaw = 0;
   } else if (keyb_input == keys::input_controller) {
-    yaw = controller_command(lefthoriz, true, lefthoriz_inverse, lefthoriz_mul, lefthoriz_trim);
+    yaw = controller_command(step_axes_.lefthoriz, lefthoriz, true, lefthoriz_inverse,
+                             lefthoriz_mul, lefthoriz_trim);
   } else if (keyb_input == keys::input_touch) {
-    const bool left = flight::yaw_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
+    const bool left =
+        flight::yaw_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     yaw = flight::clamp_unit(
         stick_axis(left ? MovementJoystick : MovementJoystickright, "Horizontal"));
   } else if (keyb_input == keys::input_keyboard) {
-    yaw = flight::clamp_unit(engine().input().axis("LeftHorizontal"));
+    yaw = flight::clamp_unit(engine().input().axis(step_axes_.yaw));
   }
 }
 
@@ -147,13 +154,15 @@ void addforce::pitch_command() {
   if (controller_lost()) {
     pitch = 0;
   } else if (keyb_input == keys::input_controller) {
-    pitch = controller_command(rightvert, false, rightvert_inverse, rightvert_mul, rightvert_trim);
+    pitch = controller_command(step_axes_.rightvert, rightvert, false, rightvert_inverse,
+                               rightvert_mul, rightvert_trim);
   } else if (keyb_input == keys::input_touch) {
-    const bool left = flight::pitch_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
+    const bool left =
+        flight::pitch_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     pitch =
         flight::clamp_unit(stick_axis(left ? MovementJoystick : MovementJoystickright, "Vertical"));
   } else if (keyb_input == keys::input_keyboard) {
-    pitch = flight::clamp_unit(engine().input().axis("RightVertical"));
+    pitch = flight::clamp_unit(engine().input().axis(step_axes_.pitch));
   }
 }
 
@@ -161,14 +170,15 @@ void addforce::roll_command() {
   if (controller_lost()) {
     aileron = 0;
   } else if (keyb_input == keys::input_controller) {
-    aileron =
-        controller_command(righthoriz, false, righthoriz_inverse, righthoriz_mul, righthoriz_trim);
+    aileron = controller_command(step_axes_.righthoriz, righthoriz, false, righthoriz_inverse,
+                                 righthoriz_mul, righthoriz_trim);
   } else if (keyb_input == keys::input_touch) {
-    const bool left = flight::roll_on_left_stick(pref(keys::mode_touch, keys::default_mode_touch));
+    const bool left =
+        flight::roll_on_left_stick(pref(step_keys_.mode_touch, keys::default_mode_touch));
     aileron = flight::touch_roll(
         stick_axis(left ? MovementJoystick : MovementJoystickright, "Horizontal"));
   } else if (keyb_input == keys::input_keyboard) {
-    aileron = -flight::clamp_unit(engine().input().axis("RightHorizontal"));
+    aileron = -flight::clamp_unit(engine().input().axis(step_axes_.roll));
   }
 }
 

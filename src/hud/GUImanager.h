@@ -18,6 +18,8 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/prefs/pref_store.h"
+#include "prefs/keys.h"
 
 namespace uptilt {
 
@@ -100,7 +102,8 @@ class GUImanager final : public Component {
   GameObject* seed_input = nullptr;  // "random_seed_input_field", generated course only
 
   // Not part of the data model: found at set-up so the frame step does no name search.
-  GameObject* controller_warning = nullptr;  // "Controllerdisconnected"
+  GameObject* controller_warning = nullptr;    // "Controllerdisconnected"
+  PrefKey input_method_{keys::keyboardinput};  // read every frame, remembering its lookup
 };
 
 }  // namespace uptilt

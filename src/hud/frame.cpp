@@ -34,7 +34,7 @@ void GUImanager::show_controller_state() const {
   if (!controller_warning) return;
   // Read every frame: the input method may change without a reload.
   const bool lost =
-      pref(keys::keyboardinput, keys::default_keyboardinput) == keys::input_controller &&
+      engine().prefs().read(input_method_, keys::default_keyboardinput) == keys::input_controller &&
       !engine().input().joystick_connected();
   controller_warning->set_active(lost);
 }

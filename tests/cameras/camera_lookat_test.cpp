@@ -69,5 +69,28 @@ TEST_F(GroundCamera, KeepsItsAimWhereNoAimIsDefined) {
   }
 }
 
+// The setting and the cameras are those of every frame: a setting written between two frames
+// counts at the next, and a copy of the camera zooms its own camera, not the original's.
+TEST_F(GroundCamera, ZoomFollowsTheSettingAndTheCameraOfEveryFrame) {
+  quad->set_position(camera->position() + Vec3{0, 0, 10});
+  Camera& own = *camera->get<Camera>();
+  frame();
+  EXPECT_EQ(own.fov, 55.0f) << "auto-zoom is on by default";
+  prefs.write("autozoom", 0);
+  frame();
+  EXPECT_EQ(own.fov, cameras::kFixedFov);
+  prefs.write("autozoom", 1);
+  frame();
+  EXPECT_EQ(own.fov, 55.0f);
+
+  Camera& copy = *engine.scene()->instantiate(*camera).get<Camera>();
+  ASSERT_NE(&copy, &own);
+  copy.fov = 60;
+  own.fov = 60;
+  frame();
+  EXPECT_EQ(copy.fov, 55.0f);
+  EXPECT_EQ(own.fov, 55.0f);
+}
+
 }  // namespace
 }  // namespace uptilt::test

@@ -128,6 +128,49 @@ TEST_F(Lifecycle, FindIsByExactNameAndFollowsRenames) {
   EXPECT_NE(s.find("Text"), first_text);  // the other one
 }
 
+// A remembered name searches again whenever the answer may have changed; after each step it
+// must give what a search by the text gives.
+TEST_F(Lifecycle, ARememberedNameFindsWhatTheTextFindsAfterEveryChange) {
+  scenes[0] = [&](Scene& s) { s.create("parent"); };
+  ASSERT_TRUE(engine.load_now(0));
+  Scene& s = *engine.scene();
+  const ObjectName name("Terrain");
+  GameObject* parent = s.find("parent");
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+  GameObject* third = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    GameObject** expected;  // null: nothing found
+  };
+  const std::vector<Step> steps = {
+      {"none yet", [] {}, nullptr},
+      {"created under a parent", [&] { first = &s.create("Terrain", parent); }, &first},
+      {"a later one", [&] { second = &s.create("Terrain"); }, &first},
+      {"the parent deactivated", [&] { parent->set_active(false); }, &second},
+      {"the parent active again", [&] { parent->set_active(true); }, &first},
+      {"renamed away", [&] { first->set_name("Ground"); }, &second},
+      {"deactivated", [&] { second->set_active(false); }, nullptr},
+      {"active again", [&] { second->set_active(true); }, &second},
+      {"destroyed", [&] { s.destroy(*second); }, nullptr},
+      {"replaced", [&] { third = &s.create("Terrain"); }, &third},
+      {"the destroyed one gone", [&] { frames(1); }, &third},
+      {"renamed to it",
+       [&] {
+         third->set_name("Sea");
+         parent->set_name("Terrain");
+       },
+       &parent},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    GameObject* expected = step.expected ? *step.expected : nullptr;
+    EXPECT_EQ(s.find("Terrain"), expected) << step.what;
+    EXPECT_EQ(s.find(name), expected) << step.what;
+  }
+}
+
 TEST_F(Lifecycle, InstantiateCopiesFieldsAndChildrenWithFreshComponents) {
   GameObject* original = nullptr;
   scenes[0] = [&](Scene& s) {

@@ -41,6 +41,7 @@ struct FlightScene {
   int build_index = 8;
   Vec3 quad_position{0, 0.05f, 0};
   Vec3 quad_euler{0};
+  int quad_sounds = 4;  // audio sources on the quad
   bool terrain = true;
   Vec3 terrain_corner{-100, 0, -100};
   Vec3 terrain_size{200, 10, 200};
@@ -126,7 +127,7 @@ inline void FlightTest::build(Scene& s) {
   quad_object.set_euler(spec.quad_euler);
   quad_object.add<BoxCollider>().size = {0.25f, 0.06f, 0.25f};
   quad_object.add<Rigidbody>();
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < spec.quad_sounds; ++k) {
     AudioSource& a = quad_object.add<AudioSource>();
     a.play_on_awake = k == 3;  // the airflow plays from scene start
     a.loop = k != 2;

@@ -188,6 +188,34 @@ TEST_F(FlightTest, GroundEffectIsAlongTheBodyAxisWhateverTheAttitude) {
   EXPECT_NEAR(glm::dot(glm::normalize(v), up), 1, 1e-4f);
 }
 
+// The play area is the active "Terrain" of every step: moved, deactivated or replaced between
+// two steps, the next step's area follows.
+TEST_F(FlightTest, PlayAreaFollowsTheTerrainOfEveryStep) {
+  load();
+  auto area = [&] {
+    return Vec4{field<float>("txpos"), field<float>("tzpos"), field<float>("txsize"),
+                field<float>("tzsize")};
+  };
+  GameObject& first = object("Terrain");
+  step(1);
+  EXPECT_EQ(area(), (Vec4{-100, -100, 200, 200}));
+  first.set_position({-50, 0, -60});
+  step(1);
+  EXPECT_EQ(area(), (Vec4{-50, -60, 200, 200}));
+  first.set_active(false);
+  step(1);
+  EXPECT_EQ(area(), (Vec4{-5000, -5000, 15000, 15000}));
+  first.set_active(true);
+  step(1);
+  EXPECT_EQ(area(), (Vec4{-50, -60, 200, 200}));
+  scene().destroy(first);
+  GameObject& second = scene().create("Terrain");
+  second.set_position({-300, 0, -400});
+  second.add<Terrain>().size = {600, 10, 800};
+  step(1);
+  EXPECT_EQ(area(), (Vec4{-300, -400, 600, 800}));
+}
+
 struct EdgeCase {
   const char* what;
   int scene;

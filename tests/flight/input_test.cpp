@@ -108,6 +108,24 @@ TEST_F(ControllerInput, DeadZonesInvertScaleAndTrimShapeTheRotationSticks) {
   }
 }
 
+TEST_F(ControllerInput, AStickRenamedBetweenStepsIsReadUnderItsNewName) {
+  load();
+  EXPECT_EQ(field<std::string>("lefthoriz"), "joyaxis01");
+  input.set_axis("joyaxis01", 0.5f);
+  input.set_axis("joyaxis03", -0.25f);
+  step(1);
+  EXPECT_EQ(field<float>("yaw"), 0.5f);  // negated, and inverted by default
+  set_field<std::string>("lefthoriz", "joyaxis03");
+  step(1);
+  EXPECT_EQ(field<float>("yaw"), -0.25f);
+  set_field<std::string>("lefthoriz", "joyaxis07");  // never held
+  step(1);
+  EXPECT_EQ(field<float>("yaw"), 0.0f);
+  input.set_axis("joyaxis07", 1.0f);
+  step(1);
+  EXPECT_EQ(field<float>("yaw"), 1.0f);
+}
+
 TEST_F(ControllerInput, ThreeDModeStaysDisarmedUntilTheThrottleRisesAboveCentre) {
   pref("stabilizer", 2);
   pref("gravity", 0);

@@ -66,6 +66,21 @@ TEST_F(FlightTest, MotorSoundsAtIdleAndFullThrottle) {
   EXPECT_FLOAT_EQ(sound("qav250", 1).pitch(), 1.75f);
 }
 
+TEST_F(FlightTest, SoundsAddedToTheQuadInFlightAreSteeredFromTheNextStep) {
+  spec.quad_position = {0, 50, 0};
+  spec.quad_sounds = 2;
+  pref("gravity", 0);
+  load();
+  step(1);
+  EXPECT_EQ(sound("qav250", 0).volume(), 0.0f);
+  GameObject& quad_object = object("qav250");
+  quad_object.add<AudioSource>();
+  AudioSource& airflow = quad_object.add<AudioSource>();
+  ASSERT_EQ(airflow.pitch(), 1.0f);
+  step(1);
+  EXPECT_FLOAT_EQ(airflow.pitch(), 0.3f);
+}
+
 TEST_F(FlightTest, ReverseThrustInThreeDSoundsLikeForward) {
   pref("stabilizer", 2);
   pref("gravity", 0);

@@ -163,5 +163,41 @@ TEST_F(InputTest, ControllerAxesReadZeroWhileUnplugged) {
   EXPECT_EQ(input.axis("joyaxis012"), 0);
 }
 
+// Axes that remember their lookup read what their names read, whether the name was held
+// before or after the first read, keyboard or controller, in this Input or another.
+TEST_F(InputTest, RememberedAxesReadWhatTheirNamesRead) {
+  const Input::AxisName joystick(joystick_axis_name(3));
+  const Input::AxisName keyboard("LeftHorizontal");
+  const Input::AxisName unknown("NoSuchAxis");
+  input.set_joystick_connected(true);
+  input.set_key(Key::d, true);
+  frames(1);
+  EXPECT_EQ(input.axis(joystick), 0) << "not held yet";
+  EXPECT_EQ(input.axis(keyboard), input.axis("LeftHorizontal"));
+  EXPECT_GT(input.axis(keyboard), 0);
+  EXPECT_EQ(input.axis(unknown), 0);
+
+  input.set_axis(joystick_axis_name(3), 0.5f);
+  input.set_axis("LeftHorizontal", -0.25f);
+  EXPECT_EQ(input.axis(joystick), 0) << "held from the next frame on";
+  frames(1);
+  EXPECT_EQ(input.axis(joystick), 0.5f);
+  EXPECT_EQ(input.axis(keyboard), -0.25f);
+  input.set_joystick_connected(false);
+  input.release_axis("LeftHorizontal");
+  frames(1);
+  EXPECT_EQ(input.axis(joystick), 0) << "unplugged";
+  EXPECT_EQ(input.axis(keyboard), input.axis("LeftHorizontal"));
+  EXPECT_GT(input.axis(keyboard), 0) << "the keys again";
+
+  Input other;
+  other.set_axis(joystick_axis_name(3), -1);
+  other.set_joystick_connected(true);
+  other.begin_frame(kFrame);
+  EXPECT_EQ(other.axis(joystick), -1);
+  EXPECT_EQ(other.axis(keyboard), 0);
+  EXPECT_EQ(input.axis(joystick), 0);
+}
+
 }  // namespace
 }  // namespace uptilt

@@ -51,6 +51,42 @@ TEST(PrefStoreMemory, EntriesAreSortedByKeyAndFlushWithoutPathSucceeds) {
   EXPECT_TRUE(store.flush());
 }
 
+// A key that remembers its lookup answers every read as the text does, whatever changed the
+// store in between: a write by text or by key, delete_all, a move, or another store.
+TEST(PrefStoreMemory, AKeyThatRemembersItsLookupSeesEveryChangeAtOnce) {
+  PrefStore store;
+  const PrefKey rates("rates");
+  EXPECT_EQ(store.read(rates, 7), 7);
+  store.write("rates", 1);
+  EXPECT_EQ(store.read(rates, 7), 1);
+  store.write("rates", 0);
+  EXPECT_EQ(store.read(rates, 7), 0);
+  store.write(rates, 2);
+  EXPECT_EQ(store.read("rates", 7), 2);
+  EXPECT_EQ(store.read(rates, 7), 2);
+  store.write("other", 5);  // another key changes nothing for this one
+  EXPECT_EQ(store.read(rates, 7), 2);
+  store.delete_all();
+  EXPECT_EQ(store.read(rates, 7), 7);
+  store.write(rates, 7);  // the default's value written: the key is stored now
+  EXPECT_TRUE(store.has("rates"));
+
+  PrefStore other;
+  EXPECT_EQ(other.read(rates, -1), -1);
+  other.write("rates", 3);
+  EXPECT_EQ(store.read(rates, -1), 7);
+  EXPECT_EQ(other.read(rates, -1), 3);
+
+  PrefStore moved = std::move(other);
+  EXPECT_EQ(moved.read(rates, -1), 3);
+  other = PrefStore();
+  EXPECT_EQ(other.read(rates, -1), -1);
+  other = moved;
+  moved.write("rates", 4);
+  EXPECT_EQ(other.read(rates, -1), 3);
+  EXPECT_EQ(moved.read(rates, -1), 4);
+}
+
 class PrefStoreFile : public test::TempDirTest {
  protected:
   std::filesystem::path file() const { return dir_ / "prefs"; }
@@ -108,6 +144,21 @@ TEST_F(PrefStoreFile, AwkwardKeysAndExtremeValuesSurviveFlushAndLoad) {
   const std::string first = read_bytes(file());
   ASSERT_TRUE(loaded.flush());
   EXPECT_EQ(read_bytes(file()), first);
+}
+
+TEST_F(PrefStoreFile, AKeyThatRemembersItsLookupReadsWhatLoadBrought) {
+  PrefStore disk;
+  disk.set_path(file());
+  disk.write("rates", 1);
+  ASSERT_TRUE(disk.flush());
+
+  PrefStore store;
+  const PrefKey rates("rates");
+  store.write(rates, 0);
+  ASSERT_FALSE(store.load(file()).damaged);
+  EXPECT_EQ(store.read(rates, 7), 1);
+  ASSERT_FALSE(store.load(dir_ / "absent").damaged);
+  EXPECT_EQ(store.read(rates, 7), 7);
 }
 
 TEST_F(PrefStoreFile, FileIsReadableTextWithHeaderEntriesAndCount) {

@@ -29,7 +29,9 @@ void GameObject::set_active(bool active) {
 }
 
 void GameObject::refresh_active(bool parent_active) {
+  const bool was = active_in_hierarchy_;
   active_in_hierarchy_ = parent_active && active_self_;
+  if (was != active_in_hierarchy_) scene_->objects_changed();
   for (GameObject* c : children_) c->refresh_active(active_in_hierarchy_);
 }
 

@@ -3,11 +3,19 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/revision.h"
 
 namespace uptilt {
 
 Scene::Scene(Engine& engine, int build_index, std::string name)
-    : engine_(&engine), build_index_(build_index), name_(std::move(name)) {}
+    : engine_(&engine),
+      build_index_(build_index),
+      name_(std::move(name)),
+      revision_(fresh_revision()) {}
+
+void Scene::objects_changed() {
+  revision_ = fresh_revision();
+}
 
 Scene::~Scene() {
   // Components see the scene end while every peer still exists.
@@ -41,9 +49,11 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
 
 void Scene::index_name(GameObject& object) {
   by_name_[object.name_].push_back(&object);
+  objects_changed();
 }
 
 void Scene::unindex_name(GameObject& object) {
+  objects_changed();
   auto it = by_name_.find(object.name_);
   if (it == by_name_.end()) return;
   auto& list = it->second;
@@ -297,6 +307,7 @@ void Scene::clear_moved() {
 void Scene::destroy(GameObject& object) {
   if (object.destroyed_) return;
   object.destroyed_ = true;
+  objects_changed();
   to_destroy_.push_back(&object);
   for (GameObject* c : object.children_) destroy(*c);
 }

@@ -26,6 +26,21 @@ class SceneModule {
   virtual void frame_update() {}
 };
 
+// A name found every step. Scene::find of it answers as find of the text does, and searches
+// again only when the scene's objects changed since (created, renamed, activated, deactivated,
+// destroyed) or another scene is asked. The text is not copied: it must outlive the name.
+class ObjectName {
+ public:
+  constexpr explicit ObjectName(std::string_view name) : name_(name) {}
+  std::string_view name() const { return name_; }
+
+ private:
+  friend class Scene;
+  std::string_view name_;
+  mutable uint64_t seen_ = 0;  // the scene's revision at the last search; 0: none yet
+  mutable GameObject* found_ = nullptr;
+};
+
 class Scene {
  public:
   Scene(Engine& engine, int build_index, std::string name);
@@ -44,6 +59,13 @@ class Scene {
   // The first object in creation order with this exact name that is active in the hierarchy.
   // A hash lookup: the flight step calls it every step.
   GameObject* find(std::string_view name) const;
+  GameObject* find(const ObjectName& name) const {
+    if (name.seen_ != revision_) {
+      name.found_ = find(name.name_);
+      name.seen_ = revision_;
+    }
+    return name.found_;
+  }
   // Same, inactive objects included.
   GameObject* find_any(std::string_view name) const;
   // Active objects whose name starts with prefix, in scene order (depth first).
@@ -115,6 +137,8 @@ class Scene {
   friend class GameObject;
   friend class Component;
 
+  // What find answers may have changed: names remembered from before search again.
+  void objects_changed();
   void index_name(GameObject& object);
   void unindex_name(GameObject& object);
   void register_component(Component& component);
@@ -157,6 +181,9 @@ class Scene {
   bool tracking_moves_ = false;
   int64_t steps_in_scene_ = 0;
   bool begun_ = false;
+  // Unique among every scene of the process, so a remembered search never matches another
+  // scene or an earlier state of this one.
+  uint64_t revision_;
 };
 
 }  // namespace uptilt

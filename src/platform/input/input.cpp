@@ -1,5 +1,6 @@
 #include "platform/input/input.h"
 
+#include "platform/engine/revision.h"
 #include "platform/input/input_tape.h"
 
 #include <array>
@@ -45,17 +46,27 @@ std::string joystick_axis_name(int n) {
   return "joyaxis0" + std::to_string(n);
 }
 
-Input::Input() : keyboard_values_(kKeyboardAxes.size(), 0.0f) {
-  for (size_t i = 0; i < kKeyboardAxes.size(); ++i)
-    axes_[std::string(kKeyboardAxes[i].name)].keyboard = static_cast<int>(i);
+Input::Input() : keyboard_values_(kKeyboardAxes.size(), 0.0f), revision_(fresh_revision()) {
+  for (size_t i = 0; i < kKeyboardAxes.size(); ++i) {
+    NamedAxis& a = axes_[std::string(kKeyboardAxes[i].name)];
+    a.keyboard = static_cast<int>(i);
+    axis_list_.push_back(&a);
+  }
+}
+
+const Input::NamedAxis* Input::find_axis(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? nullptr : &it->second;
+}
+
+float Input::axis_value(const NamedAxis* a) const {
+  if (!a) return 0;
+  if (a->frame_held) return a->joystick && !frame_.joystick ? 0 : a->frame_value;
+  return a->keyboard >= 0 ? keyboard_values_[static_cast<size_t>(a->keyboard)] : 0;
 }
 
 float Input::axis(std::string_view name) const {
-  auto it = axes_.find(name);
-  if (it == axes_.end()) return 0;
-  const NamedAxis& a = it->second;
-  if (a.frame_held) return a.joystick && !frame_.joystick ? 0 : a.frame_value;
-  return a.keyboard >= 0 ? keyboard_values_[static_cast<size_t>(a.keyboard)] : 0;
+  return axis_value(find_axis(name));
 }
 
 void Input::set_axis(std::string_view name, float value) {
@@ -63,6 +74,8 @@ void Input::set_axis(std::string_view name, float value) {
   if (it == axes_.end()) {
     it = axes_.emplace(std::string(name), NamedAxis{}).first;
     it->second.joystick = name.starts_with("joyaxis");
+    axis_list_.push_back(&it->second);
+    revision_ = fresh_revision();
   }
   it->second.device_value = value;
   it->second.device_held = true;
@@ -92,9 +105,9 @@ void Input::begin_frame(float unscaled_dt) {
   frame_touches_.swap(device_touches_);
   device_touches_.clear();
 
-  for (auto& [name, a] : axes_) {
-    a.frame_value = a.device_value;
-    a.frame_held = a.device_held;
+  for (NamedAxis* a : axis_list_) {
+    a->frame_value = a->device_value;
+    a->frame_held = a->device_held;
   }
   advance_keyboard_axes(unscaled_dt > 0 ? unscaled_dt : 0);
 }

@@ -49,13 +49,39 @@ std::string joystick_axis_name(int n);
 class InputObserver;
 
 class Input {
+  struct NamedAxis;
+
  public:
+  // An axis read every step. axis() of it reads what axis() of its text reads, and looks the
+  // text up again only when a new name was held since or another Input is read.
+  class AxisName {
+   public:
+    explicit AxisName(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+   private:
+    friend class Input;
+    std::string name_;
+    mutable uint64_t seen_ = 0;  // the Input's revision at the last lookup; 0: none yet
+    mutable const NamedAxis* axis_ = nullptr;
+  };
+
   Input();
+  // Remembered axes point into it.
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
 
   // ---- Read by components: the state of the current frame. ----
 
   // A named axis; 0 for a name that is neither held nor a keyboard axis.
   float axis(std::string_view name) const;
+  float axis(const AxisName& name) const {
+    if (name.seen_ != revision_) {
+      name.axis_ = find_axis(name.name_);
+      name.seen_ = revision_;
+    }
+    return axis_value(name.axis_);
+  }
 
   bool key(Key k) const { return keys_[index(k)]; }            // held this frame
   bool key_down(Key k) const { return keys_down_[index(k)]; }  // pressed in this frame
@@ -133,6 +159,8 @@ class Input {
   };
 
   void advance_keyboard_axes(float dt);
+  const NamedAxis* find_axis(std::string_view name) const;
+  float axis_value(const NamedAxis* axis) const;
 
   InputBackend* backend_ = nullptr;
   InputObserver* observer_ = nullptr;
@@ -151,8 +179,12 @@ class Input {
   bool button_up_ = false;
   std::vector<Touch> frame_touches_;
   bool gyro_enabled_ = false;
+  // Entries are never removed, so a remembered axis stays valid; a new one changes revision_,
+  // which is unique among every Input of the process.
   std::unordered_map<std::string, NamedAxis, NameHash, std::equal_to<>> axes_;
+  std::vector<NamedAxis*> axis_list_;  // every entry of axes_, for begin_frame's pass
   std::vector<float> keyboard_values_;
+  uint64_t revision_;
 };
 
 }  // namespace uptilt

@@ -1,25 +1,90 @@
 #include "platform/prefs/pref_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/prefs/pref_disk.h"
 #include "platform/prefs/pref_file_format.h"
 
 namespace uptilt {
+namespace {
+
+uint64_t next_version() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+PrefStore::PrefStore() : version_(next_version()) {}
+
+PrefStore::PrefStore(const PrefStore& other)
+    : values_(other.values_),
+      path_(other.path_),
+      protected_reason_(other.protected_reason_),
+      version_(next_version()) {}
+
+PrefStore::PrefStore(PrefStore&& other) noexcept
+    : values_(std::move(other.values_)),
+      path_(std::move(other.path_)),
+      protected_reason_(std::move(other.protected_reason_)),
+      version_(next_version()) {
+  other.changed();
+}
+
+PrefStore& PrefStore::operator=(const PrefStore& other) {
+  if (this == &other) return *this;
+  values_ = other.values_;
+  path_ = other.path_;
+  protected_reason_ = other.protected_reason_;
+  changed();
+  return *this;
+}
+
+PrefStore& PrefStore::operator=(PrefStore&& other) noexcept {
+  if (this == &other) return *this;
+  values_ = std::move(other.values_);
+  path_ = std::move(other.path_);
+  protected_reason_ = std::move(other.protected_reason_);
+  changed();
+  other.changed();
+  return *this;
+}
+
+void PrefStore::changed() {
+  version_ = next_version();
+}
 
 int32_t PrefStore::read(std::string_view key, int32_t default_value) const {
   const auto it = values_.find(key);
   return it == values_.end() ? default_value : it->second;
 }
 
+void PrefStore::refresh(const PrefKey& key) const {
+  const auto it = values_.find(key.key_);
+  key.value_ = it == values_.end() ? std::nullopt : std::optional<int32_t>(it->second);
+  key.seen_ = version_;
+}
+
 void PrefStore::write(std::string_view key, int32_t value) {
   const auto it = values_.find(key);
-  if (it != values_.end()) {
-    it->second = value;
-  } else {
+  if (it == values_.end()) {
     values_.emplace(std::string(key), value);
+  } else if (it->second == value) {
+    return;  // nothing any read could tell apart
+  } else {
+    it->second = value;
   }
+  changed();
+}
+
+void PrefStore::write(const PrefKey& key, int32_t value) {
+  if (key.seen_ != version_) refresh(key);
+  if (key.value_ == value) return;
+  write(key.key_, value);
+  key.value_ = value;
+  key.seen_ = version_;
 }
 
 bool PrefStore::has(std::string_view key) const {
@@ -28,6 +93,7 @@ bool PrefStore::has(std::string_view key) const {
 
 void PrefStore::delete_all() {
   values_.clear();
+  changed();
 }
 
 std::vector<std::pair<std::string, int32_t>> PrefStore::entries() const {
@@ -39,6 +105,7 @@ std::vector<std::pair<std::string, int32_t>> PrefStore::entries() const {
 LoadReport PrefStore::load(const std::filesystem::path& file) {
   set_path(file);
   values_.clear();
+  changed();
   pref_disk::remove_stale_temporaries(pref_disk::follow_links(file));
   if (pref_disk::follow_links(file) != file) pref_disk::remove_stale_temporaries(file);
 

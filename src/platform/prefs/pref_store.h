@@ -25,14 +25,42 @@ struct LoadReport {
   bool file_protected = false;
 };
 
+// A key read every step. Reads through it answer as reads by its text do; it remembers the
+// store's answer and looks the key up again only when that store changed since, or another
+// store is read. The text is not copied: it must outlive the key (the catalogue's constants do).
+class PrefKey {
+ public:
+  constexpr explicit PrefKey(std::string_view key) : key_(key) {}
+  std::string_view key() const { return key_; }
+
+ private:
+  friend class PrefStore;
+  std::string_view key_;
+  mutable uint64_t seen_ = 0;  // the store's version at the last lookup; 0: none yet
+  mutable std::optional<int32_t> value_;
+};
+
 class PrefStore {
  public:
+  PrefStore();
+  // A copy or a move is a store of its own: keys remembered from either look up afresh.
+  PrefStore(const PrefStore& other);
+  PrefStore(PrefStore&& other) noexcept;
+  PrefStore& operator=(const PrefStore& other);
+  PrefStore& operator=(PrefStore&& other) noexcept;
+
   // The stored value, or `default_value` when the key is absent. Memory only; cheap enough for
   // every physics step.
   int32_t read(std::string_view key, int32_t default_value) const;
+  // The same, by a key that remembers its lookup: for reads every step.
+  int32_t read(const PrefKey& key, int32_t default_value) const {
+    if (key.seen_ != version_) refresh(key);
+    return key.value_.value_or(default_value);
+  }
 
   // Visible to every later read at once; durable only after the next flush.
   void write(std::string_view key, int32_t value);
+  void write(const PrefKey& key, int32_t value);
 
   bool has(std::string_view key) const;
 
@@ -63,6 +91,11 @@ class PrefStore {
   bool flush(std::string* error = nullptr);
 
  private:
+  // Looks `key` up and remembers the answer for this version.
+  void refresh(const PrefKey& key) const;
+  // A new version: every key remembered from an earlier one looks up afresh.
+  void changed();
+
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const noexcept {
@@ -73,6 +106,9 @@ class PrefStore {
   std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> values_;
   std::optional<std::filesystem::path> path_;
   std::string protected_reason_;  // why flush must not write over the file; empty if it may
+  // Unique among every store of the process, so a remembered lookup never matches another
+  // store or an earlier state of this one.
+  uint64_t version_;
 };
 
 // $XDG_CONFIG_HOME/uptilt/prefs, or $HOME/.config/uptilt/prefs when XDG_CONFIG_HOME is unset,
