@@ -147,6 +147,25 @@ std::unique_ptr<btBoxShape> box_shape(Vec3 half) {
   return box;
 }
 
+// The flight model's thrust with W held: the throttle climbs a keyboard step each step and
+// pushes along the body's up axis below the ceiling, N per deltatid.
+struct HeldThrust {
+  float rate = 0;
+  float ceiling = 0;  // m: no thrust at or above
+  float throttle = 0;
+  bool held = false;
+
+  HeldThrust(addforce& flight, bool held_now, float start)
+      : rate(read_field(flight, "throttlerate")->get<float>()),
+        ceiling(read_field(flight, "ceiling")->get<float>()),
+        throttle(start),
+        held(held_now) {}
+  float next(float height) {
+    if (held) throttle = std::min(throttle + kThrottleStep, 1.0f);
+    return height < ceiling ? throttle * rate * kStepFactor : 0;
+  }
+};
+
 // Parts of a body's shape (the world may not have sorted them out before the first step).
 bool below_body(const GameObject& o) {
   for (const GameObject* p = &o; p; p = p->parent())
@@ -169,13 +188,10 @@ struct BareWorld {
   std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::unique_ptr<btRigidBody> quad;
   Vec3 origin_offset{0};  // body axes: centre of mass to the quad object's origin, m
-  float thrust_rate = 0;  // N at full throttle per deltatid
-  float ceiling = 0;      // m: no thrust at or above
   float drag = 0;         // 1/s
-  float throttle = 0;
-  bool throttle_held = false;
+  HeldThrust thrust;
 
-  explicit BareWorld(const Game& g) : throttle_held(g.pose == Pose::flying) {
+  explicit BareWorld(const Game& g) : thrust(*g.quad().get<addforce>(), g.pose == Pose::flying, 0) {
     const Scene& scene = *g.engine.scene();
     dispatcher.registerCollisionCreateFunc(
         BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
@@ -260,19 +276,14 @@ struct BareWorld {
     quad->setCcdSweptSphereRadius(r);
     world.addRigidBody(quad.get());
     quad->forceActivationState(DISABLE_DEACTIVATION);
-    addforce& flight = *o.get<addforce>();
-    thrust_rate = read_field(flight, "throttlerate")->get<float>();
-    ceiling = read_field(flight, "ceiling")->get<float>();
     drag = rb.drag();
   }
 
   // The flight model's thrust with W held (relative up force below the ceiling) and our linear
   // drag, then one Bullet step.
   void step() {
-    if (throttle_held) throttle = std::min(throttle + kThrottleStep, 1.0f);
     const btTransform& t = quad->getWorldTransform();
-    if (t.getOrigin().y() < ceiling)
-      quad->applyCentralForce(t.getBasis() * btVector3(0, throttle * thrust_rate * kStepFactor, 0));
+    quad->applyCentralForce(t.getBasis() * btVector3(0, thrust.next(t.getOrigin().y()), 0));
     quad->setLinearVelocity(quad->getLinearVelocity() * std::max(0.0f, 1 - drag * kDt));
     world.stepSimulation(kDt, 0);
   }
@@ -340,26 +351,16 @@ void physics_step(benchmark::State& state, int scene, Pose pose) {
   GameObject& quad = g.quad();
   Rigidbody& rb = *quad.get<Rigidbody>();
   addforce& flight = *quad.get<addforce>();
-  const float thrust_rate = read_field(flight, "throttlerate")->get<float>();
-  const float ceiling = read_field(flight, "ceiling")->get<float>();
   const bool held = pose == Pose::flying;
-  float throttle = held ? read_field(flight, "throttle")->get<float>() : 0;
-  const int64_t steps_before = g.engine.fixed_step_count();
+  HeldThrust thrust(flight, held, held ? read_field(flight, "throttle")->get<float>() : 0);
   for (auto _ : state) {
-    if (held) throttle = std::min(throttle + kThrottleStep, 1.0f);
-    if (quad.position().y < ceiling)
-      rb.add_relative_force({0, throttle * thrust_rate * kStepFactor, 0});
+    rb.add_relative_force({0, thrust.next(quad.position().y), 0});
     world.fixed_step(kDt);
     RaycastHit hit;
     benchmark::DoNotOptimize(
         world.raycast(quad.position() + Vec3{0, kRayLift, 0}, -quad.up(), INFINITY, hit, &rb));
   }
-  if (g.engine.fixed_step_count() != steps_before) return state.SkipWithError("a frame ran");
-  const float speed = glm::length(rb.velocity());
-  if (pose == Pose::flying && g.height() < kAirborne)
-    return state.SkipWithError("the quad is not airborne");
-  if (pose == Pose::resting && (g.height() >= kAirborne || speed > kStill))
-    return state.SkipWithError("the quad is not resting");
+  if (const std::string why = g.trouble(); !why.empty()) return state.SkipWithError(why.c_str());
   per_second(state, "steps/s", static_cast<double>(state.iterations()));
   state.counters["height_m"] = g.height();
 }

@@ -77,13 +77,6 @@ void camera_lookat::head_tracking() {
   object().set_local_rotation(object().local_rotation() * quat_from_euler(turn));
 }
 
-Camera* camera_lookat::own_camera() {
-  const GameObject& self = object();
-  if (own_camera_.object != &self || own_camera_.components != self.components().size())
-    own_camera_ = {&self, self.components().size(), self.get<Camera>()};
-  return own_camera_.found;
-}
-
 void camera_lookat::aim_and_zoom() {
   if (!target) return;
   const Vec3 from = object().position();
@@ -96,7 +89,7 @@ void camera_lookat::aim_and_zoom() {
     if (!zoom) return;
     fov = *zoom;
   }
-  for (Camera* c : {own_camera(), sbsgroundcam_left, sbsgroundcam_right})
+  for (Camera* c : {object().get<Camera>(), sbsgroundcam_left, sbsgroundcam_right})
     if (c) c->fov = fov;
 }
 

@@ -4,7 +4,6 @@
 // rotation rate. It sets the field of view of its own camera and of the two side-by-side
 // twins, whether or not they render; which camera renders is the HUD's.
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -57,16 +56,7 @@ class camera_lookat final : public Component {
   int32_t gyroenabled = 0;  // 1: head-tracking for this scene
   Camera* sbsgroundcam_left = nullptr;
   Camera* sbsgroundcam_right = nullptr;
-  // Not fields: read every frame, each remembering its lookup. The own camera is found again
-  // when the object has gained a component (none is ever removed) or is another (a clone).
-  PrefKey autozoom_{keys::autozoom};
-  struct OwnCamera {
-    const GameObject* object = nullptr;
-    size_t components = 0;
-    Camera* found = nullptr;
-  };
-  OwnCamera own_camera_;
-  Camera* own_camera();
+  PrefKey autozoom_{keys::autozoom};  // not a field: read every frame
 };
 
 }  // namespace uptilt

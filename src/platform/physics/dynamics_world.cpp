@@ -74,9 +74,7 @@ void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 }
 
 void DynamicsWorld::track(btRigidBody* body) {
-  if (body->getBroadphaseHandle() &&
-      std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end())
-    bodies_.push_back(body);
+  if (body->getBroadphaseHandle()) bodies_.push_back(body);  // Bullet skips a shapeless body
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {

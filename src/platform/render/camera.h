@@ -22,7 +22,7 @@ enum class CameraClear : uint8_t {
 std::string_view camera_clear_name(CameraClear clear);
 std::optional<CameraClear> camera_clear_from_name(std::string_view name);
 
-class Camera : public Component {
+class Camera final : public Component {
   UPTILT_COMPONENT(Camera)
  public:
   float fov = 60;     // vertical field of view, degrees (perspective)
